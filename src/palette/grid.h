@@ -1,0 +1,4 @@
+// The grid of all 256 text attributes.
+#pragma once
+
+void ShowAttributeGrid();

@@ -1,0 +1,20 @@
+// The program's copy of the adapter's text-mode colour state and the video BIOS palette services.
+#pragma once
+
+#include <stdint.h>
+
+constexpr uint16_t kPaletteRegisterCount = 17;  // 16 palette registers and the overscan register
+constexpr uint16_t kDacEntries = 256;
+constexpr uint16_t kExchangedDacEntries = 255;  // entries 0..254; entry 255 is never exchanged
+
+struct PaletteState {
+    uint8_t PaletteRegisters[kPaletteRegisterCount];
+    uint8_t DacTable[kDacEntries * 3];  // entry e: red, green, blue at 3e, 3e+1, 3e+2
+};
+
+extern PaletteState Palette;
+
+void GetPaletteRegisters(uint8_t* registers);
+void GetDacBlock(uint16_t first, uint16_t count, uint8_t* table);
+void SetDacBlock(uint16_t first, uint16_t count, const uint8_t* table);
+void SetBlinking(bool enabled);

@@ -1,0 +1,4 @@
+// "/T": the table of the 16 text colours.
+#pragma once
+
+void ShowPaletteTable();

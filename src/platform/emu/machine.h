@@ -1,0 +1,160 @@
+// The emulated PC: a VGA-compatible PC with a video BIOS, keyboard BIOS, timer, speaker ports and
+// the DOS process services, complete for everything textpal and its console use.
+//
+// The platform functions of platform.h act on the one machine returned by Pc(). Tests and the
+// host program set it up (PowerOn, command tail, keys, time), run the program with RunProgram,
+// and read back its screen, palette, DAC, BIOS data area and the log of every interrupt call,
+// port access and memory store the program made.
+#pragma once
+
+#include <stdint.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace emu {
+
+enum class EventKind : uint8_t {
+    Interrupt,    // vector, regs = registers on entry
+    PortRead,     // port, value = what was read
+    PortWrite,    // port, value
+    MemoryWrite,  // segment, offset, value, width (1 or 2): a store by the program
+};
+
+struct Event {
+    EventKind kind;
+    uint8_t vector;
+    Registers regs;
+    uint16_t port;
+    uint16_t segment;
+    uint16_t offset;
+    uint16_t value;
+    uint8_t width;
+};
+
+struct Rgb {
+    uint8_t red, green, blue;  // 6-bit DAC values
+    bool operator==(const Rgb&) const = default;
+};
+
+// A cell as the screen shows it: character code and attribute.
+struct Cell {
+    uint8_t character;
+    uint8_t attribute;
+    bool operator==(const Cell&) const = default;
+};
+
+// The program's end as the emulated DOS saw it.
+struct ProcessEnd {
+    uint8_t exitCode;
+};
+
+class Machine {
+public:
+    Machine();
+
+    // Power-on state, as DOSBox shows it after CLS in mode 3: 80x25, character height 16,
+    // cursor shape 0607h at 0,0, page 0, mode control 29h (blink on), palette registers
+    // 00 01 02 03 04 05 14 07 38 39 3A 3B 3C 3D 3E 3F, overscan 0, DAC 0-63 the standard
+    // 64-colour set, 64-255 zero, screen blank in attribute 07h; empty log and key queue,
+    // virtual time at tick 0, DOS 5.0, command tail empty, program path "C:\TEXTPAL.COM".
+    void PowerOn();
+
+    // --- Video state -----------------------------------------------------------------------
+    uint8_t VideoMode() const;           // BIOS data area 0049h
+    uint8_t Columns() const;             // 004Ah
+    uint8_t Rows() const;                // 0084h + 1
+    uint8_t CharacterHeight() const;     // 0085h
+    uint8_t ActivePage() const;          // 0062h
+    uint16_t CursorPosition(uint8_t page) const;  // 0050h + 2 * page: column low, row high
+    uint16_t CursorShape() const;        // 0060h: start line high, end line low
+    bool BlinkEnabled() const;           // attribute controller mode bit 3 (0065h bit 5 mirrors)
+    uint8_t PaletteRegister(uint8_t index) const;  // 0..15 palette, 16 overscan
+    Rgb Dac(uint8_t entry) const;
+    void SetDac(uint8_t entry, Rgb colour);        // test set-up, not logged
+    void SetPaletteRegister(uint8_t index, uint8_t value);  // test set-up, not logged
+
+    // The character and attribute at a cell of a page; in a graphics mode, the character grid
+    // that the BIOS keeps for the characters it drew.
+    Cell CellAt(uint8_t column, uint8_t row, uint8_t page = 0) const;
+    void SetCellAt(uint8_t column, uint8_t row, Cell cell, uint8_t page = 0);  // not logged
+    // One row of the active page as text (characters only), trailing blanks kept.
+    std::string RowText(uint8_t row) const;
+
+    // Rows that a scroll moved off the top of the whole-width screen, oldest first.
+    const std::vector<std::vector<Cell>>& ScrolledOffRows() const;
+
+    // Sets a mode directly, as int 10h AH=00h would, for test set-up (not logged).
+    void SetModeForTest(uint8_t mode);
+    // Loads a ROM font directly (8, 14 or 16 scan lines), for test set-up (not logged).
+    void LoadRomFontForTest(uint8_t height);
+
+    // Memory as the program sees it, for set-up and inspection (not logged).
+    uint8_t ByteAt(uint16_t segment, uint16_t offset) const;
+    uint16_t WordAt(uint16_t segment, uint16_t offset) const;
+    void SetByteAt(uint16_t segment, uint16_t offset, uint8_t value);
+    void SetWordAt(uint16_t segment, uint16_t offset, uint16_t value);
+
+    // --- Timer, speaker, keyboard ----------------------------------------------------------
+    // Virtual time: every read of the tick count word at 0040h:006Ch advances the clock by one
+    // eighth of a tick, so a tick edge comes every 8 reads. Real time (the host program): the
+    // count follows a monotonic clock at 18.2 Hz, and a read that sees the same count as the
+    // read before it sleeps until the next tick instead of spinning.
+    void UseRealTime(bool real);
+    uint32_t Ticks() const;                // the count now, without advancing it
+    uint16_t PitChannel2Count() const;     // last count loaded into channel 2 (0 means 65536)
+    uint8_t PitChannel2Control() const;    // last control word written to 43h for channel 2
+    uint8_t SystemControlPort() const;     // port 61h
+    bool SpeakerSounding() const;          // bits 0 and 1 of 61h both set
+    uint32_t ToneFrequencyMilliHz() const; // 1193180000 / count, 0 when silent
+
+    // Keystrokes for int 16h: scan code high, character code low.
+    void PushKey(uint16_t key);
+    size_t KeysWaiting() const;
+
+    // --- DOS process -----------------------------------------------------------------------
+    void SetCommandTail(const std::string& tail);  // at most 127 characters are stored
+    void SetProgramPath(const std::string& dosPath);
+    void SetDosMajorVersion(uint8_t major);        // below 3: no program path after the env
+    uint16_t InterruptVectorOffset(uint8_t vector) const;
+    uint16_t InterruptVectorSegment(uint8_t vector) const;
+    // Ctrl-Break: at the next platform call the installed Ctrl-Break handler runs. Safe to call
+    // from a signal handler.
+    void PressCtrlBreak();
+    // Division error: at the next platform call the installed division-error handler runs.
+    void RaiseDivisionError();
+    // What the program wrote to the DOS standard output handle (1), as bytes.
+    const std::string& DosOutput() const;
+    // Makes writes to a DOS handle fail with the given DOS error code (0: succeed).
+    void FailHandleWrites(uint16_t dosError);
+
+    // --- Log ---------------------------------------------------------------------------------
+    const std::vector<Event>& Log() const;
+    void ClearLog();
+    // Interrupt events only, optionally of one vector and AH (or AX when ax is given).
+    std::vector<Registers> InterruptCalls(uint8_t vector) const;
+    size_t CountVideoCalls(uint8_t ah) const;                 // int 10h calls with that AH
+    size_t CountVideoCallsAx(uint16_t ax) const;              // int 10h calls with that AX
+    size_t CountVideoMemoryStores() const;                    // stores into A000h..BFFFh
+
+    // Implementation state lives behind this pointer so that the header stays small.
+    struct State;
+    State& state();
+    const State& state() const;
+
+private:
+    State* state_;
+};
+
+// The machine that the platform functions act on.
+Machine& Pc();
+
+// Starts the program on Pc() with a command tail, as DOS would load a .COM: builds the PSP
+// (command tail at 80h, environment segment at 2Ch with the program path after the environment
+// block), calls entry, and returns the exit code when the program ends through EndProcess.
+// Does not power the machine on: call Pc().PowerOn() first for a fresh machine.
+uint8_t RunProgram(void (*entry)(), const std::string& commandTail);
+
+}  // namespace emu

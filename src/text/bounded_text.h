@@ -73,7 +73,7 @@ using Text = BoundedText<255>;
 template <uint8_t A, uint8_t B>
 constexpr Text Join(const BoundedText<A>& a, const BoundedText<B>& b) {
     Text joined = a;
-    for (uint8_t i = 1; i <= b.Length(); ++i) joined.Append(b.At(i));
+    for (uint16_t i = 0; i < b.Length(); ++i) joined.Append(b.Data()[i]);
     return joined;
 }
 

@@ -1,0 +1,18 @@
+// Conversions between std::string and BoundedText for the text tests.
+#pragma once
+
+#include <stdint.h>
+
+#include <string>
+
+#include "text/bounded_text.h"
+
+inline Text T(const std::string& s) {
+    return Text::FromBytes(reinterpret_cast<const uint8_t*>(s.data()),
+                           static_cast<uint16_t>(s.size()));
+}
+
+template <uint8_t C>
+std::string S(const BoundedText<C>& text) {
+    return std::string(reinterpret_cast<const char*>(text.Data()), text.Length());
+}

@@ -1,0 +1,25 @@
+#include "host/host_run.h"
+
+#include "front/program.h"
+#include "host/command_line.h"
+#include "host/screen_render.h"
+#include "platform/emu/machine.h"
+
+int RunOnEmulatedPc(const HostRun& run, std::ostream& screen, std::ostream& notes) {
+    const CommandTail tail = MakeCommandTail(run.arguments);
+    if (tail.cut) {
+        notes << "textpal: the command line is longer than the " << kMaxCommandTail
+              << " characters DOS passes; the rest is left out\n";
+    }
+    emu::Machine& pc = emu::Pc();
+    pc.PowerOn();
+    pc.UseRealTime(true);
+    pc.SetCommandTail(tail.text);
+    pc.SetProgramPath(run.dosProgramPath);
+    const uint8_t exitCode = emu::RunProgram(ProgramEntry, tail.text);
+
+    const std::vector<ScreenRow> rows = UsedRows(pc);
+    screen << (run.colour ? RenderColour(rows, pc) : RenderPlainText(rows));
+    screen.flush();
+    return exitCode;
+}

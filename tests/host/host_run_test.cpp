@@ -1,0 +1,95 @@
+#include "host/host_run.h"
+
+#include <pthread.h>
+#include <signal.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "host/ctrl_break.h"
+
+namespace {
+
+struct Outcome {
+    int exitCode;
+    std::string screen;
+    std::string notes;
+};
+
+Outcome RunHost(const std::vector<std::string>& arguments,
+            const std::string& dosProgramPath = "C:\\BIN\\textpal") {
+    std::ostringstream screen;
+    std::ostringstream notes;
+    const int exitCode = RunOnEmulatedPc({arguments, dosProgramPath, false}, screen, notes);
+    return {exitCode, screen.str(), notes.str()};
+}
+
+TEST(HostRun, PassesTheProgramsExitCodeAndShowsWhatItPrinted) {
+    struct Case {
+        std::vector<std::string> arguments;
+        int exitCode;
+        std::string screen;
+    };
+    const Case cases[] = {
+        {{"/I"}, 0, ""},
+        {{"foo", "-T"}, 0, ""},
+        {{"/R", "1"}, 0, "0x00 0x00 0x2A\n"},
+        {{"/r", "$f"}, 0, "0x3F 0x3F 0x3F\n"},
+        {{"/R", "99"}, 1, "ERROR: Color value \"99\" not between 0-15\n"},
+        {{"/W", "1", "0", "64", "0"}, 1, "ERROR: RGB value \"64\" not between 0-63\n"},
+    };
+    for (const Case& c : cases) {
+        const Outcome outcome = RunHost(c.arguments);
+        EXPECT_EQ(outcome.exitCode, c.exitCode) << c.screen;
+        EXPECT_EQ(outcome.screen, c.screen);
+        EXPECT_EQ(outcome.notes, "");
+    }
+}
+
+TEST(HostRun, TheHelpScreenNamesTheProgramAfterItsPath) {
+    const Outcome outcome = RunHost({"/?"}, "C:\\work\\build\\textpal");
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_NE(outcome.screen.find("\nusage: textpal [options]\n"), std::string::npos)
+        << outcome.screen;
+}
+
+TEST(HostRun, ACommandLineTooLongForDosIsCutWithANote) {
+    // 40 times " /R 1" is 200 characters; the cut leaves 25 whole readings and " /" of the 26th.
+    std::vector<std::string> arguments;
+    for (int i = 0; i < 40; ++i) arguments.insert(arguments.end(), {"/R", "1"});
+    const Outcome outcome = RunHost(arguments);
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_NE(outcome.notes.find("127"), std::string::npos) << outcome.notes;
+    EXPECT_EQ(std::count(outcome.notes.begin(), outcome.notes.end(), '\n'), 1);
+    std::string readings;
+    for (int i = 0; i < 25; ++i) readings += "0x00 0x00 0x2A\n";
+    EXPECT_EQ(outcome.screen, readings);
+}
+
+TEST(HostRun, CtrlCEndsTheProgramThroughCtrlBreakWithExitCode255) {
+    CatchCtrlC();
+    const pthread_t runner = pthread_self();
+    std::atomic<bool> ended = false;
+    // Keeps pressing Ctrl-C at the running program until it has ended; a long fade gives the
+    // presses plenty of time to land while the program runs.
+    std::thread presser([&] {
+        while (!ended) {
+            pthread_kill(runner, SIGINT);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    });
+    const Outcome outcome = RunHost({"/F", "5", "/F", "5", "/F", "5", "/F", "5"});
+    ended = true;
+    presser.join();
+    signal(SIGINT, SIG_DFL);
+    EXPECT_EQ(outcome.exitCode, 255);
+}
+
+}  // namespace

@@ -9,6 +9,7 @@
 
 #include <stdint.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -51,9 +52,24 @@ struct ProcessEnd {
     uint8_t exitCode;
 };
 
+// A font load as the video BIOS carried it out: into which character generator block, from
+// where, and the character height it brought.
+enum class FontKind : uint8_t { Rom8x8, Rom8x14, Rom8x16, User };
+struct FontLoad {
+    FontKind kind;
+    uint8_t block;
+    uint8_t height;          // bytes per character
+    uint16_t firstCharacter;
+    uint16_t count;          // characters loaded
+    FarAddress source;       // where the glyphs were read
+};
+
 class Machine {
 public:
-    Machine();
+    Machine();  // powered on
+    ~Machine();
+    Machine(const Machine&) = delete;
+    Machine& operator=(const Machine&) = delete;
 
     // Power-on state, as DOSBox shows it after CLS in mode 3: 80x25, character height 16,
     // cursor shape 0607h at 0,0, page 0, mode control 29h (blink on), palette registers
@@ -91,6 +107,11 @@ public:
     // Loads a ROM font directly (8, 14 or 16 scan lines), for test set-up (not logged).
     void LoadRomFontForTest(uint8_t height);
 
+    // The last font loaded into a character generator block (a mode set loads the mode's ROM
+    // font into block 0), and one scan line of a glyph in the character generator.
+    FontLoad LoadedFont() const;
+    uint8_t FontByte(uint8_t block, uint8_t character, uint8_t scanLine) const;
+
     // Memory as the program sees it, for set-up and inspection (not logged).
     uint8_t ByteAt(uint16_t segment, uint16_t offset) const;
     uint16_t WordAt(uint16_t segment, uint16_t offset) const;
@@ -123,8 +144,10 @@ public:
     // Ctrl-Break: at the next platform call the installed Ctrl-Break handler runs. Safe to call
     // from a signal handler.
     void PressCtrlBreak();
-    // Division error: at the next platform call the installed division-error handler runs.
-    void RaiseDivisionError();
+    // Division error: at the next platform call the installed division-error handler runs,
+    // told that the fault happened at faultOffset.
+    static constexpr uint16_t kDefaultFaultOffset = 0x0150;
+    void RaiseDivisionError(uint16_t faultOffset = kDefaultFaultOffset);
     // What the program wrote to the DOS standard output handle (1), as bytes.
     const std::string& DosOutput() const;
     // Makes writes to a DOS handle fail with the given DOS error code (0: succeed).
@@ -145,7 +168,7 @@ public:
     const State& state() const;
 
 private:
-    State* state_;
+    std::unique_ptr<State> state_;
 };
 
 // The machine that the platform functions act on.

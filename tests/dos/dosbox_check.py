@@ -1,0 +1,262 @@
+#!/usr/bin/env python3
+"""End-to-end checks of TEXTPAL.COM in DOSBox, run headless.
+
+  dosbox_check.py --textpal T --dump D --probe P --emu-scenario E agreement
+      Runs a session of command lines in DOSBox (after CLS, each line followed by its exit code
+      and DUMP.COM's screen dump) and the same lines on the emulated PC from power-on
+      (emu_scenario), and compares exit codes and dumps field by field.
+
+  dosbox_check.py ... vectors-memory
+      Runs TEXTPAL.COM 50 times in one DOSBox session, normal ends and range errors mixed, and
+      checks that the vectors of int 00h, 23h and 24h and the largest free DOS memory block are
+      the same after the runs as before them (PROBE.COM reports them).
+
+Exit status: 0 when everything agrees, 1 on a difference, 77 when DOSBox is not installed.
+"""
+
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+SKIPPED = 77
+DOSBOX_TIMEOUT_SECONDS = 300
+
+# Command lines of the agreement session, run in this order on one machine: what one line
+# leaves on the screen and in the adapter (DAC, blink setting) is where the next one starts, and
+# the screen fills up and scrolls as the session goes on.
+SCENARIOS = [
+    "",                        # no arguments: the palette table
+    "/T",
+    "/R 1",
+    "/R 16",                   # range errors, exit code 1
+    "/R 0x10",
+    "/R",
+    "/R /T",
+    "/W 1 64 0 0",
+    "/W 16 0 0 0",
+    "/W 1 2",
+    "/W 1 63 0 0 /R 99",       # the write stays, then a range error
+    "/W 4 10 20 30 /R 4 /T",   # a write, then a read and the table showing it
+    "/? /T /W 2 0 0 0",        # help with other switches: only the help screen
+    "/W 3 0 0 0 /?",
+    "/I /D",                   # bright backgrounds, then the attribute grid
+    "/B /D",                   # blinking, then the grid
+    "/t /Tx T -T foo /X",      # one table; the rest is no switch
+    "/F 0 /T",                 # fade, clear, then the table in the empty window
+    "/F x",
+    "/F /T",
+    "/W 1 0x2A $15 3Fh /R 1",  # hexadecimal values
+    "/D /T /D",                # a full screen that scrolls
+    "/I",
+    "/B",
+]
+
+VECTOR_RUNS = [
+    "/R 1", "/R 16", "/I", "/W 1 64 0 0", "/B", "/W 2 10 20 30", "/R", "/T", "foo", "/?",
+]
+VECTOR_RUN_COUNT = 50
+
+
+def dosbox_conf(folder):
+    return "\n".join([
+        "[sdl]", "output=surface",
+        "[dosbox]", "machine=svga_s3",
+        "[cpu]", "core=normal", "cycles=max",
+        "[mixer]", "nosound=true",
+        "[dos]", "keyboardlayout=none",
+        "[autoexec]", f"mount c \"{folder}\"", "c:", "call RUN.BAT", "exit", ""])
+
+
+def run_dosbox_batch(folder, lines):
+    """Writes RUN.BAT into folder (mounted as C:) and runs it in a headless DOSBox."""
+    with open(os.path.join(folder, "RUN.BAT"), "w", newline="\r\n") as batch:
+        batch.write("\n".join(lines) + "\n")
+    conf = os.path.join(folder, "..", "dosbox.conf")
+    with open(conf, "w") as f:
+        f.write(dosbox_conf(folder))
+    env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy",
+               HOME=os.path.dirname(conf))
+    subprocess.run(["timeout", str(DOSBOX_TIMEOUT_SECONDS), "dosbox", "-conf", conf,
+                    "-noconsole"], env=env, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL, check=False)
+
+
+def read_fields(path):
+    """A dump file as {name: value}, in file order."""
+    fields = {}
+    with open(path, "rb") as f:
+        for line in f.read().decode("latin-1").splitlines():
+            name, _, value = line.partition("=")
+            fields[name] = value
+    return fields
+
+
+def tail_of(line):
+    """The DOS command tail of a command line: the blank after the program name included."""
+    return " " + line if line else ""
+
+
+def exit_code_levels(expected):
+    """The ERRORLEVEL values to test after a run expected to end with `expected`.
+
+    IF ERRORLEVEL n holds for codes >= n, so the last level that holds is the greatest level not
+    above the actual code. With both `expected` and `expected` + 1 among the levels, that is
+    `expected` exactly when the code is `expected`; the others only narrow down a wrong code.
+    """
+    levels = {0, 1, 2, 100, 200, 255, expected}
+    if expected < 255:
+        levels.add(expected + 1)
+    return sorted(levels)
+
+
+def describe_level(level, levels):
+    later = [n for n in levels if n > level]
+    return str(level) if not later or later[0] == level + 1 else f"{level}..{later[0] - 1}"
+
+
+def printable(hex_chars):
+    text = ""
+    for i in range(0, len(hex_chars), 2):
+        code = int(hex_chars[i:i + 2], 16)
+        text += chr(code) if 32 <= code < 127 else "."
+    return text
+
+
+def describe_row_difference(name, dosbox, emulated):
+    cells = max(len(dosbox), len(emulated)) // 2
+    differing = [c for c in range(cells) if dosbox[2 * c:2 * c + 2] != emulated[2 * c:2 * c + 2]]
+    lines = [f"  {name}: columns {', '.join(map(str, differing[:20]))}"
+             + (" ..." if len(differing) > 20 else "") + " differ"]
+    if name.endswith(".chars"):
+        lines.append(f"    DOSBox:       |{printable(dosbox)}|")
+        lines.append(f"    emulated PC:  |{printable(emulated)}|")
+    else:
+        for c in differing[:20]:
+            lines.append(f"    column {c}: DOSBox {dosbox[2 * c:2 * c + 2]}, "
+                         f"emulated PC {emulated[2 * c:2 * c + 2]}")
+    return lines
+
+
+def compare_dumps(dosbox, emulated):
+    """Lines describing every field in which the two dumps differ."""
+    lines = []
+    for name in list(dosbox) + [n for n in emulated if n not in dosbox]:
+        a, b = dosbox.get(name), emulated.get(name)
+        if a == b:
+            continue
+        if a is None or b is None:
+            lines.append(f"  {name}: only in the {'emulated PC' if a is None else 'DOSBox'} dump")
+        elif name.startswith("row."):
+            lines.extend(describe_row_difference(name, a, b))
+        else:
+            lines.append(f"  {name}: DOSBox {a}, emulated PC {b}")
+    return lines
+
+
+def check_agreement(args, work):
+    emu_dir = os.path.join(work, "emu")
+    os.mkdir(emu_dir)
+    subprocess.run([args.emu_scenario, emu_dir] + [tail_of(s) for s in SCENARIOS], check=True)
+    expected_codes = []
+    for n in range(1, len(SCENARIOS) + 1):
+        with open(os.path.join(emu_dir, f"E{n}.TXT")) as f:
+            expected_codes.append(int(f.read().strip()))
+
+    dos_dir = os.path.join(work, "c")
+    os.mkdir(dos_dir)
+    shutil.copy(args.textpal, os.path.join(dos_dir, "TEXTPAL.COM"))
+    shutil.copy(args.dump, os.path.join(dos_dir, "DUMP.COM"))
+    batch = ["@echo off", "cls"]
+    for n, (line, code) in enumerate(zip(SCENARIOS, expected_codes), start=1):
+        batch.append(f"TEXTPAL {line}".rstrip())
+        # Redirection is set up even when the condition fails, so append (>>) to a fresh file.
+        batch.extend(f"IF ERRORLEVEL {level} ECHO {level} >> E{n}.TXT"
+                     for level in exit_code_levels(code))
+        batch.append(f"DUMP > D{n}.TXT")
+    run_dosbox_batch(dos_dir, batch)
+
+    failures = 0
+    for n, (line, expected) in enumerate(zip(SCENARIOS, expected_codes), start=1):
+        title = f"scenario {n}: TEXTPAL {line}".rstrip()
+        exit_file = os.path.join(dos_dir, f"E{n}.TXT")
+        dump_file = os.path.join(dos_dir, f"D{n}.TXT")
+        if not (os.path.exists(exit_file) and os.path.exists(dump_file)):
+            print(f"{title}: DOSBox left no exit code or dump (the session stopped early)")
+            failures += 1
+            continue
+        with open(exit_file) as f:
+            level = int(f.read().split()[-1])
+        problems = []
+        if level != expected:
+            levels = exit_code_levels(expected)
+            problems.append(f"  exit code: DOSBox {describe_level(level, levels)}, "
+                            f"emulated PC {expected}")
+        problems += compare_dumps(read_fields(dump_file),
+                                  read_fields(os.path.join(emu_dir, f"D{n}.TXT")))
+        if problems:
+            failures += 1
+            print(title)
+            print("\n".join(problems))
+    print(f"{len(SCENARIOS) - failures} of {len(SCENARIOS)} scenarios agree")
+    return 0 if failures == 0 else 1
+
+
+def check_vectors_memory(args, work):
+    dos_dir = os.path.join(work, "c")
+    os.mkdir(dos_dir)
+    shutil.copy(args.textpal, os.path.join(dos_dir, "TEXTPAL.COM"))
+    shutil.copy(args.probe, os.path.join(dos_dir, "PROBE.COM"))
+    batch = ["@echo off", "cls", "PROBE > BEFORE.TXT"]
+    for n in range(VECTOR_RUN_COUNT):
+        batch.append(f"TEXTPAL {VECTOR_RUNS[n % len(VECTOR_RUNS)]}")
+    batch += ["PROBE > AFTER.TXT"]
+    run_dosbox_batch(dos_dir, batch)
+
+    paths = [os.path.join(dos_dir, name) for name in ("BEFORE.TXT", "AFTER.TXT")]
+    if not all(os.path.exists(p) for p in paths):
+        print("DOSBox left no probe output (the session stopped early)")
+        return 1
+    before, after = (read_fields(p) for p in paths)
+    if set(before) != {"vector.00", "vector.23", "vector.24", "largest_free_block"}:
+        print(f"unexpected probe output: {before}")
+        return 1
+    differences = [f"  {name}: before {before[name]}, after {after.get(name)}"
+                   for name in before if before[name] != after.get(name)]
+    if differences:
+        print(f"after {VECTOR_RUN_COUNT} runs of TEXTPAL.COM:")
+        print("\n".join(differences))
+        return 1
+    print(f"after {VECTOR_RUN_COUNT} runs: " +
+          ", ".join(f"{name} {value}" for name, value in before.items()) + " unchanged")
+    return 0
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--textpal", required=True)
+    parser.add_argument("--dump", required=True)
+    parser.add_argument("--probe", required=True)
+    parser.add_argument("--emu-scenario", required=True)
+    parser.add_argument("--keep", action="store_true", help="keep the work folder and say where")
+    parser.add_argument("check", choices=["agreement", "vectors-memory"])
+    args = parser.parse_args()
+    if shutil.which("dosbox") is None:
+        print("dosbox is not installed: skipped")
+        return SKIPPED
+    work = tempfile.mkdtemp(prefix="textpal-dosbox-")
+    try:
+        check = check_agreement if args.check == "agreement" else check_vectors_memory
+        return check(args, work)
+    finally:
+        if args.keep:
+            print(f"work folder: {work}")
+        else:
+            shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

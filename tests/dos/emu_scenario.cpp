@@ -1,0 +1,51 @@
+// emu_scenario: runs command lines of TEXTPAL on one emulated PC from power-on, as a DOSBox
+// session runs them one after the other, and after each writes what DUMP.COM writes in DOSBox.
+//
+//   emu_scenario OUTDIR TAIL...
+//
+// For the n-th command tail (n from 1) it writes OUTDIR/En.TXT, the exit code in decimal, and
+// OUTDIR/Dn.TXT, the screen dump taken on the same machine right after the run.
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "front/program.h"
+#include "platform/emu/machine.h"
+#include "screen_dump.h"
+
+namespace {
+
+std::string dumpText;
+
+void AppendToDump(const uint8_t* data, uint16_t count) {
+    dumpText.append(reinterpret_cast<const char*>(data), count);
+}
+
+bool WriteFile(const std::string& path, const std::string& contents) {
+    std::ofstream file(path, std::ios::binary);
+    file << contents;
+    return static_cast<bool>(file);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: emu_scenario OUTDIR TAIL...\n");
+        return 2;
+    }
+    const std::string outDir = argv[1];
+    emu::Pc().PowerOn();
+    for (int n = 1; n + 1 < argc; ++n) {
+        const uint8_t exitCode = emu::RunProgram(ProgramEntry, argv[n + 1]);
+        dumpText.clear();
+        WriteScreenDump(AppendToDump);
+        const std::string suffix = std::to_string(n) + ".TXT";
+        if (!WriteFile(outDir + "/E" + suffix, std::to_string(exitCode) + "\r\n") ||
+            !WriteFile(outDir + "/D" + suffix, dumpText)) {
+            std::fprintf(stderr, "emu_scenario: cannot write to %s\n", outDir.c_str());
+            return 2;
+        }
+    }
+    return 0;
+}

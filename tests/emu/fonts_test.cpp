@@ -1,0 +1,125 @@
+// The character generator functions: ROM and user font loads, the rows they bring, font
+// information.
+#include <array>
+#include <vector>
+
+#include "emu_fixture.h"
+
+namespace {
+
+using Fonts = PoweredOnPc;
+
+struct RomFontCase {
+    uint16_t ax;
+    uint8_t height;
+    uint8_t rows;
+    uint16_t pageSize;
+    emu::FontKind kind;
+    uint8_t infoBh;  // 1130h selector of the same font
+};
+
+class RomFontLoad : public PoweredOnPc, public testing::WithParamInterface<RomFontCase> {};
+
+TEST_P(RomFontLoad, RecalculatesRowsHeightAndPageSizeAndCopiesTheGlyphs) {
+    const RomFontCase& c = GetParam();
+    Video(c.ax, 0x0000);
+
+    EXPECT_EQ(pc.CharacterHeight(), c.height);
+    EXPECT_EQ(pc.WordAt(0x40, 0x85), c.height);
+    EXPECT_EQ(pc.Rows(), c.rows);
+    EXPECT_EQ(pc.ByteAt(0x40, 0x84), c.rows - 1);
+    EXPECT_EQ(pc.WordAt(0x40, 0x4C), c.pageSize);
+    EXPECT_EQ(pc.Columns(), 80);
+    EXPECT_EQ(pc.VideoMode(), 3);
+    EXPECT_EQ(pc.LoadedFont().kind, c.kind);
+    EXPECT_EQ(pc.LoadedFont().height, c.height);
+
+    // The glyphs are the ROM's bytes at the address that 1130h reports.
+    const Registers info = Video(0x1130, MakeWord(c.infoBh, 0));
+    EXPECT_EQ(info.es, 0xC000);
+    EXPECT_EQ(info.cx, c.height);
+    EXPECT_EQ(LowByte(info.dx), c.rows - 1);
+    for (uint8_t character : {0x00, 0x41, 0xFF}) {
+        for (uint8_t line = 0; line < c.height; ++line) {
+            ASSERT_EQ(pc.FontByte(0, character, line),
+                      pc.ByteAt(info.es, static_cast<uint16_t>(info.bp + character * c.height + line)))
+                << int(character) << "/" << int(line);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fonts, RomFontLoad,
+    testing::Values(RomFontCase{0x1111, 14, 28, 0x1200, emu::FontKind::Rom8x14, 0x02},
+                    RomFontCase{0x1112, 8, 50, 0x2000, emu::FontKind::Rom8x8, 0x03},
+                    RomFontCase{0x1114, 16, 25, 0x1000, emu::FontKind::Rom8x16, 0x06}),
+    [](const testing::TestParamInfo<RomFontCase>& info) {
+        return "Height" + std::to_string(info.param.height);
+    });
+
+TEST_F(Fonts, TheRomFontsAreDistinctAndTheEightLineFontsUpperHalfFollowsItsLowerHalf) {
+    const Registers rom14 = Video(0x1130, 0x0200);
+    const Registers rom8 = Video(0x1130, 0x0300);
+    const Registers rom8Upper = Video(0x1130, 0x0400);
+    const Registers rom16 = Video(0x1130, 0x0600);
+    EXPECT_EQ(rom8Upper.bp, rom8.bp + 128 * 8);
+    std::vector<uint8_t> glyphs14, glyphs16;
+    for (uint16_t i = 0; i < 64; ++i) {
+        glyphs14.push_back(pc.ByteAt(rom14.es, static_cast<uint16_t>(rom14.bp + i)));
+        glyphs16.push_back(pc.ByteAt(rom16.es, static_cast<uint16_t>(rom16.bp + i)));
+    }
+    EXPECT_NE(glyphs14, glyphs16);
+}
+
+TEST_F(Fonts, UserFontLoadCopiesTheCharactersAndTakesItsHeightForTheRows) {
+    std::array<uint8_t, 3 * 10> glyphs;
+    for (size_t i = 0; i < glyphs.size(); ++i) glyphs[i] = static_cast<uint8_t>(0x80 + i);
+    const uint8_t before = pc.FontByte(0, 0x44, 0);
+    const FarAddress at = AddressOf(glyphs.data());
+
+    // Three characters 41h-43h of 10 scan lines each into block 0.
+    Video(0x1110, 0x0A00, 3, 0x0041, at.segment, at.offset);
+
+    EXPECT_EQ(pc.CharacterHeight(), 10);
+    EXPECT_EQ(pc.Rows(), 40);
+    EXPECT_EQ(pc.WordAt(0x40, 0x4C), 0x1900);
+    EXPECT_EQ(pc.FontByte(0, 0x41, 0), 0x80);
+    EXPECT_EQ(pc.FontByte(0, 0x42, 9), 0x80 + 19);
+    EXPECT_EQ(pc.FontByte(0, 0x43, 9), 0x80 + 29);
+    EXPECT_EQ(pc.FontByte(0, 0x43, 10), 0);
+    EXPECT_EQ(pc.FontByte(0, 0x44, 0), before);
+    const emu::FontLoad load = pc.LoadedFont();
+    EXPECT_EQ(load.kind, emu::FontKind::User);
+    EXPECT_EQ(load.firstCharacter, 0x41);
+    EXPECT_EQ(load.count, 3);
+    EXPECT_EQ(load.source.segment, at.segment);
+}
+
+TEST_F(Fonts, LoadWithoutActivationKeepsTheRowsAndBlockSelectsTheGenerator) {
+    Video(0x1102, 0x0002);  // ROM 8x8 into block 2, no recalculation
+    EXPECT_EQ(pc.Rows(), 25);
+    EXPECT_EQ(pc.CharacterHeight(), 16);
+    EXPECT_EQ(pc.LoadedFont().block, 2);
+    const Registers rom8 = Video(0x1130, 0x0300);
+    EXPECT_EQ(pc.FontByte(2, 0x41, 3), pc.ByteAt(rom8.es, static_cast<uint16_t>(rom8.bp + 0x41 * 8 + 3)));
+}
+
+TEST_F(Fonts, AModeSetBringsTheModesOwnFontBack) {
+    pc.LoadRomFontForTest(8);
+    ASSERT_EQ(pc.Rows(), 50);
+    Video(0x0003);
+    EXPECT_EQ(pc.Rows(), 25);
+    EXPECT_EQ(pc.CharacterHeight(), 16);
+    EXPECT_EQ(pc.LoadedFont().kind, emu::FontKind::Rom8x16);
+    EXPECT_EQ(pc.Log().size(), 1u);  // the test set-up was not logged
+}
+
+TEST_F(Fonts, TextFontLoadsChangeNothingInTheGraphicsMode) {
+    Video(0x0013);
+    Video(0x1111, 0x0000);
+    EXPECT_EQ(pc.Rows(), 25);
+    EXPECT_EQ(pc.CharacterHeight(), 8);
+    EXPECT_EQ(LowByte(Video(0x1130, 0x0300).dx), 24);
+}
+
+}  // namespace

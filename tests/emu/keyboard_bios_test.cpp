@@ -1,0 +1,69 @@
+// The keyboard BIOS: checks leave the key, reads take it, the standard functions hide the
+// enhanced keyboard's E0h mark.
+#include <stdexcept>
+
+#include "emu_fixture.h"
+
+namespace {
+
+using KeyboardBios = PoweredOnPc;
+
+Registers Keyboard(uint16_t ax) {
+    Registers regs{ax, 0, 0, 0, 0, 0, 0};
+    CallKeyboardBios(regs);
+    return regs;
+}
+
+struct KeyCase {
+    const char* name;
+    uint16_t pushed;
+    uint16_t standard;  // what 00h and 01h return
+    uint16_t enhanced;  // what 10h and 11h return
+};
+
+class KeyTranslation : public PoweredOnPc, public testing::WithParamInterface<KeyCase> {};
+
+TEST_P(KeyTranslation, CheckAndReadReturnTheKeyInTheirForm) {
+    const KeyCase& c = GetParam();
+    for (const auto& [check, read, expected] :
+         {std::tuple{0x0100, 0x0000, c.standard}, std::tuple{0x1100, 0x1000, c.enhanced}}) {
+        pc.PushKey(c.pushed);
+        const Registers checked = Keyboard(static_cast<uint16_t>(check));
+        EXPECT_FALSE(checked.flags & kZeroFlag);
+        EXPECT_EQ(checked.ax, expected);
+        EXPECT_EQ(pc.KeysWaiting(), 1u);
+        EXPECT_EQ(Keyboard(static_cast<uint16_t>(read)).ax, expected);
+        EXPECT_EQ(pc.KeysWaiting(), 0u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, KeyTranslation,
+    testing::Values(KeyCase{"Letter", 0x1E61, 0x1E61, 0x1E61},
+                    KeyCase{"Enter", 0x1C0D, 0x1C0D, 0x1C0D},
+                    KeyCase{"F1", 0x3B00, 0x3B00, 0x3B00},
+                    KeyCase{"KeypadUp", 0x4800, 0x4800, 0x4800},
+                    KeyCase{"CursorBlockUp", 0x48E0, 0x4800, 0x48E0},
+                    KeyCase{"CharacterE0", 0x00E0, 0x00E0, 0x00E0}),
+    [](const testing::TestParamInfo<KeyCase>& info) { return info.param.name; });
+
+TEST_F(KeyboardBios, KeysComeInTheOrderPushedAndChecksSetZeroWhenNoneWaits) {
+    const Registers none = Keyboard(0x0100);
+    EXPECT_TRUE(none.flags & kZeroFlag);
+    EXPECT_TRUE(Keyboard(0x1100).flags & kZeroFlag);
+
+    pc.PushKey(0x1071);
+    pc.PushKey(0x011B);
+    EXPECT_EQ(Keyboard(0x0100).ax, 0x1071);
+    EXPECT_EQ(Keyboard(0x0100).ax, 0x1071);
+    EXPECT_EQ(Keyboard(0x0000).ax, 0x1071);
+    EXPECT_EQ(Keyboard(0x1000).ax, 0x011B);
+    EXPECT_TRUE(Keyboard(0x0100).flags & kZeroFlag);
+}
+
+TEST_F(KeyboardBios, AReadWithNoKeyWaitingFailsTheTestInsteadOfWaitingForEver) {
+    EXPECT_THROW(Keyboard(0x0000), std::logic_error);
+    EXPECT_THROW(Keyboard(0x1000), std::logic_error);
+}
+
+}  // namespace

@@ -14,7 +14,6 @@ int RunOnEmulatedPc(const HostRun& run, std::ostream& screen, std::ostream& note
     emu::Machine& pc = emu::Pc();
     pc.PowerOn();
     pc.UseRealTime(true);
-    pc.SetCommandTail(tail.text);
     pc.SetProgramPath(run.dosProgramPath);
     const uint8_t exitCode = emu::RunProgram(ProgramEntry, tail.text);
 

@@ -11,7 +11,7 @@ struct HostRun {
     bool colour;                         // draw the screen in colour rather than as plain text
 };
 
-// Powers on the emulated PC with real time, hands it the command tail and program path, runs the
-// program, then writes the rows it used to screen. A command line too long for DOS is cut, with
-// a one-line note to notes. Returns the program's exit code.
+// Powers on the emulated PC with real time, hands it the program path, runs the program with the
+// command tail, then writes the rows it used to screen. A command line too long for DOS is cut,
+// with a one-line note to notes. Returns the program's exit code.
 int RunOnEmulatedPc(const HostRun& run, std::ostream& screen, std::ostream& notes);

@@ -65,7 +65,7 @@ TEST_F(ScreenRender, ShowsTheRowsThatScrolledOffTheTopFirst) {
 TEST_F(ScreenRender, PlainTextDropsTrailingBlanksAndShowsCp437Glyphs) {
     // A box corner, a line, a blank, a NUL inside the row, a smiley and a shade, then blanks and
     // NULs to the end of the row.
-    Put(0, 0, "\xC9\xCD\x20\x00\x01\xB1  \x00 ", 0x1F);
+    Put(0, 0, std::string("\xC9\xCD\x20\x00\x01\xB1  \x00 ", 10), 0x1F);
     Put(0, 1, "\x7F\xE1\xDB");
     PlaceCursor(0, 2);
     EXPECT_EQ(Plain(), "╔═  ☺▒\n⌂ß█\n");
@@ -118,8 +118,8 @@ TEST_F(ScreenRender, ColourRowsEndAtTheLastCellThatIsNotABlankInAttribute07) {
     Put(0, 2, "\xC4", 0x07);
     PlaceCursor(0, 3);
     const std::string grey = Sgr("170;170;170", "0;0;0");
-    const std::string onRed = Sgr("170;170;170", "170;0;0");
-    EXPECT_EQ(Colour(), grey + "A " + onRed + "  " + kReset + "\n" +  // blanks on red are drawn
+    const std::string blackOnRed = Sgr("0;0;0", "170;0;0");
+    EXPECT_EQ(Colour(), grey + "A " + blackOnRed + "  " + kReset + "\n" +  // blanks on red are drawn
                             "\n" +                                  // an empty row, no colour
                             grey + "─" + kReset + "\n");
 }

@@ -49,6 +49,8 @@ TEST(PaletteTable, DrawsOnlyTheSampleInTheColourAndRestoresTheAttribute) {
     emu::Pc().PowerOn();
     uint8_t attrAfter = 0;
     RunWithConsole([&] {
+        GetPaletteRegisters(Palette.PaletteRegisters);
+        GetDacBlock(0, kExchangedDacEntries, Palette.DacTable);
         Console.CurrentAttr = 0x1E;
         MoveCursor(1, emu::Pc().Rows());
         WriteLine(StandardOutput());  // brings in a bottom row blank in 1Eh

@@ -43,7 +43,7 @@ function(textpal_dos_program target output)
   endforeach()
   add_custom_command(
     OUTPUT ${CMAKE_BINARY_DIR}/${output}
-    COMMAND ${TEXTPAL_DOS_LD} -m elf_i386 -T ${TEXTPAL_DOS_DIR}/com.ld
+    COMMAND ${TEXTPAL_DOS_LD} -m elf_i386 --orphan-handling=error -T ${TEXTPAL_DOS_DIR}/com.ld
             -Map ${CMAKE_BINARY_DIR}/${target}.map -o ${CMAKE_BINARY_DIR}/${output} ${objects}
     DEPENDS ${objects} ${TEXTPAL_DOS_DIR}/com.ld
     COMMENT "Linking ${output}"

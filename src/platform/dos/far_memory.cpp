@@ -1,11 +1,12 @@
-// Memory at segment:offset, reached through FS so that DS and ES stay the program's own.
+// Memory at segment:offset, reached through FS so that DS and ES stay the program's own, with
+// 16-bit addressing through BX.
 #include "platform/platform.h"
 
 uint8_t PeekByte(uint16_t segment, uint16_t offset) {
     uint8_t value;
     asm volatile("movw %[segment], %%fs\n\tmovb %%fs:(%[offset]), %[value]"
                  : [value] "=q"(value)
-                 : [segment] "r"(segment), [offset] "r"(static_cast<uint32_t>(offset))
+                 : [segment] "r"(segment), [offset] "b"(offset)
                  : "memory");
     return value;
 }
@@ -14,7 +15,7 @@ uint16_t PeekWord(uint16_t segment, uint16_t offset) {
     uint16_t value;
     asm volatile("movw %[segment], %%fs\n\tmovw %%fs:(%[offset]), %[value]"
                  : [value] "=r"(value)
-                 : [segment] "r"(segment), [offset] "r"(static_cast<uint32_t>(offset))
+                 : [segment] "r"(segment), [offset] "b"(offset)
                  : "memory");
     return value;
 }
@@ -22,7 +23,7 @@ uint16_t PeekWord(uint16_t segment, uint16_t offset) {
 void PokeByte(uint16_t segment, uint16_t offset, uint8_t value) {
     asm volatile("movw %[segment], %%fs\n\tmovb %[value], %%fs:(%[offset])"
                  :
-                 : [segment] "r"(segment), [offset] "r"(static_cast<uint32_t>(offset)),
+                 : [segment] "r"(segment), [offset] "b"(offset),
                    [value] "q"(value)
                  : "memory");
 }
@@ -30,7 +31,7 @@ void PokeByte(uint16_t segment, uint16_t offset, uint8_t value) {
 void PokeWord(uint16_t segment, uint16_t offset, uint16_t value) {
     asm volatile("movw %[segment], %%fs\n\tmovw %[value], %%fs:(%[offset])"
                  :
-                 : [segment] "r"(segment), [offset] "r"(static_cast<uint32_t>(offset)),
+                 : [segment] "r"(segment), [offset] "b"(offset),
                    [value] "r"(value)
                  : "memory");
 }

@@ -11,6 +11,7 @@ void PressCtrlBreak(int) { emu::Pc().PressCtrlBreak(); }
 }  // namespace
 
 void CatchCtrlC() {
+    emu::Pc();  // the machine exists before the handler can run: its creation is not signal-safe
     struct sigaction action = {};
     action.sa_handler = PressCtrlBreak;
     sigemptyset(&action.sa_mask);

@@ -12,8 +12,8 @@ set(TEXTPAL_DOS_DIR ${CMAKE_SOURCE_DIR}/src/platform/dos)
 # kept out of line (measured on this tree: 19676 bytes with plain -Os, 17276 with these).
 # -march=i386 keeps out instructions newer than the 386; no stack protector or CET markers.
 set(TEXTPAL_DOS_CXX_FLAGS
-    -m16 -march=i386 -Oz -fno-inline-functions-called-once -fconserve-stack -ffreestanding -fno-exceptions -fno-rtti -nostdlib -nostdinc++
-    -fno-pic -fno-asynchronous-unwind-tables -fno-threadsafe-statics -fno-stack-protector
+    -m16 -march=i386 -Oz -fno-inline-functions-called-once -fconserve-stack -ffreestanding
+    -fno-exceptions -fno-rtti -nostdlib -nostdinc++ -fno-pic -fno-asynchronous-unwind-tables -fno-threadsafe-statics -fno-stack-protector
     -fcf-protection=none -mregparm=3 -mpreferred-stack-boundary=2 -std=c++20 -Wall -Wextra
     -I${CMAKE_SOURCE_DIR}/src)
 

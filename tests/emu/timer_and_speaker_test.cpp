@@ -34,6 +34,15 @@ TEST_F(TimerAndSpeaker, TheCountCarriesIntoItsHighWord) {
     EXPECT_EQ(PeekWord(0x40, 0x6E), 1);
 }
 
+TEST_F(TimerAndSpeaker, RealTimeGoesOnFromTheCountAndAPollNeverSeesTheSameCountTwice) {
+    pc.SetWordAt(0x40, 0x6C, 500);
+    pc.UseRealTime(true);
+    const uint16_t first = PeekWord(0x40, 0x6C);
+    const uint16_t second = PeekWord(0x40, 0x6C);  // waits for the next tick
+    EXPECT_GE(first, 500);
+    EXPECT_GT(second, first);
+}
+
 TEST_F(TimerAndSpeaker, ChannelTwoLoadsLowThenHighByteAndTheSpeakerSoundsWithBothGateBits) {
     EXPECT_EQ(ReadPort(0x61), 0x30);
     WritePort(0x43, 0xB6);

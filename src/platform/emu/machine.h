@@ -141,14 +141,15 @@ public:
     void SetDosMajorVersion(uint8_t major);        // below 3: no program path after the env
     uint16_t InterruptVectorOffset(uint8_t vector) const;
     uint16_t InterruptVectorSegment(uint8_t vector) const;
-    // Ctrl-Break: at the next platform call the installed Ctrl-Break handler runs. Safe to call
-    // from a signal handler.
+    // Ctrl-Break: at the next platform call the installed Ctrl-Break handler runs; with none
+    // installed the press waits for one. Safe to call from a signal handler.
     void PressCtrlBreak();
     // Division error: at the next platform call the installed division-error handler runs,
     // told that the fault happened at faultOffset.
     static constexpr uint16_t kDefaultFaultOffset = 0x0150;
     void RaiseDivisionError(uint16_t faultOffset = kDefaultFaultOffset);
-    // What the program wrote to the DOS standard output handle (1), as bytes.
+    // What the program wrote to the DOS console handles (0-2) in this run, as bytes; DOS also
+    // draws it on the screen at the cursor, as the console does.
     const std::string& DosOutput() const;
     // Makes writes to a DOS handle fail with the given DOS error code (0: succeed).
     void FailHandleWrites(uint16_t dosError);
@@ -156,7 +157,8 @@ public:
     // --- Log ---------------------------------------------------------------------------------
     const std::vector<Event>& Log() const;
     void ClearLog();
-    // Interrupt events only, optionally of one vector and AH (or AX when ax is given).
+    // The registers on entry of the interrupt calls of one vector, in the order made. The DOS
+    // services of platform.h appear as int 21h (30h version, 3Fh read, 40h write, 4Ch end).
     std::vector<Registers> InterruptCalls(uint8_t vector) const;
     size_t CountVideoCalls(uint8_t ah) const;                 // int 10h calls with that AH
     size_t CountVideoCallsAx(uint16_t ax) const;              // int 10h calls with that AX
@@ -176,8 +178,12 @@ Machine& Pc();
 
 // Starts the program on Pc() with a command tail, as DOS would load a .COM: builds the PSP
 // (command tail at 80h, environment segment at 2Ch with the program path after the environment
-// block), calls entry, and returns the exit code when the program ends through EndProcess.
-// Does not power the machine on: call Pc().PowerOn() first for a fresh machine.
+// block), calls entry, and returns the exit code when the program ends through EndProcess. An
+// entry that returns ends the program with exit code 0, as a .COM's return to the int 20h at
+// PSP:0000 does. Does not power the machine on: call Pc().PowerOn() first for a fresh machine.
+// What belongs to the process starts afresh (the program buffers of AddressOf, DosOutput, the
+// installed handlers); the machine keeps the rest: screen, adapter, keys, time, the log, a
+// pending Ctrl-Break and FailHandleWrites.
 uint8_t RunProgram(void (*entry)(), const std::string& commandTail);
 
 }  // namespace emu

@@ -9,6 +9,8 @@
 namespace {
 
 constexpr uint8_t kBlank = 0x20;
+constexpr uint8_t kScrollUpFunction = 0x06;
+constexpr uint8_t kScrollDownFunction = 0x07;
 
 uint8_t WindowLeft() { return CellColumn(Console.WindowTopLeft); }
 uint8_t WindowTop() { return CellRow(Console.WindowTopLeft); }
@@ -26,9 +28,6 @@ void ScrollRectangle(uint8_t function, uint8_t lines, uint16_t topLeft, uint16_t
     regs.dx = bottomRight;
     CallVideoBios(regs);
 }
-
-constexpr uint8_t kScrollUpFunction = 0x06;
-constexpr uint8_t kScrollDownFunction = 0x07;
 
 // The rows from the cursor row to the window's bottom.
 void ScrollFromCursorRow(uint8_t function) {

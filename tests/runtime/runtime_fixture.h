@@ -1,0 +1,35 @@
+// Runs pieces of a process on a freshly powered-on emulated PC, after the runtime's start-up.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "platform/emu/machine.h"
+#include "runtime/process.h"
+#include "runtime/recording_device.h"
+#include "support/program_run.h"
+
+class RuntimeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        emu::Pc().PowerOn();
+        Recorder() = RecordingDevice{};
+    }
+
+    // Runs body after ProcessStartup; the process ends through Halt with exit code 0 unless
+    // body ends it. Returns the exit code.
+    static uint8_t RunProcess(const std::function<void()>& body) {
+        return RunBare([&body] {
+            ProcessStartup(nullptr, 0);
+            body();
+            Halt(kExitNormal);
+        });
+    }
+
+    // The message a run-time error writes for code and place, in this program's code segment.
+    static std::string RunErrorMessage(const std::string& code, const std::string& place) {
+        return "Runtime error " + code + " at " + Hex4(CodeSegment()) + ":" + place + ".\r\n";
+    }
+};

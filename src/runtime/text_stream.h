@@ -79,14 +79,24 @@ void WritePiece(TextStream& stream, const BoundedText<C>& text) {
 // Ends a statement: the line end when asked for, the flush entry, then the I/O check.
 void EndStatement(TextStream& stream, bool lineEnd);
 
-template <typename... Pieces>
-void Write(TextStream& stream, const Pieces&... pieces) {
-    (WritePiece(stream, pieces), ...);
-    EndStatement(stream, false);
+// The return address of EndStatement is the place a failed statement is reported at. Write and
+// WriteLine are always inlined so that the call lies in the statement's own code, and the empty
+// barrier after it keeps the compiler from turning it into a jump, which would report the
+// caller's place instead.
+__attribute__((always_inline)) inline void EndStatementHere(TextStream& stream, bool lineEnd) {
+    EndStatement(stream, lineEnd);
+    asm volatile("");
 }
 
 template <typename... Pieces>
-void WriteLine(TextStream& stream, const Pieces&... pieces) {
+__attribute__((always_inline)) inline void Write(TextStream& stream, const Pieces&... pieces) {
     (WritePiece(stream, pieces), ...);
-    EndStatement(stream, true);
+    EndStatementHere(stream, false);
+}
+
+template <typename... Pieces>
+__attribute__((always_inline)) inline void WriteLine(TextStream& stream,
+                                                     const Pieces&... pieces) {
+    (WritePiece(stream, pieces), ...);
+    EndStatementHere(stream, true);
 }

@@ -1,7 +1,6 @@
 // Process start-up and end: the exit chain, exit codes, handlers and run-time error messages.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -224,8 +223,7 @@ TEST_F(RuntimeTest, AFailingStatementInAnExitStepEndsTheProcessOnceWithItsError)
     });
     EXPECT_EQ(exitCode, 5);
     EXPECT_EQ(Recorder().log, (Events{"step 2", "step 1"}));
-    const std::regex message("Runtime error 005 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n");
-    EXPECT_TRUE(std::regex_match(emu::Pc().DosOutput(), message)) << emu::Pc().DosOutput();
+    EXPECT_EQ(WithPlaceMasked(emu::Pc().DosOutput()), RunErrorMessage("005", "XXXX"));
 }
 
 // A device whose close faults every time it runs.

@@ -32,4 +32,16 @@ protected:
     static std::string RunErrorMessage(const std::string& code, const std::string& place) {
         return "Runtime error " + code + " at " + Hex4(CodeSegment()) + ":" + place + ".\r\n";
     }
+
+    // The output with the place of a run-time error message, four upper-case hexadecimal digits
+    // after the last ":", shown as "XXXX", for messages whose place depends on the code layout.
+    static std::string WithPlaceMasked(std::string output) {
+        const size_t colon = output.rfind(':');
+        if (colon == std::string::npos || output.size() < colon + 5) return output;
+        for (size_t i = colon + 1; i <= colon + 4; ++i) {
+            const char ch = output[i];
+            if (!((ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'F'))) return output;
+        }
+        return output.replace(colon + 1, 4, "XXXX");
+    }
 };

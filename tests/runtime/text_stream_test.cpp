@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -156,7 +155,8 @@ struct FailingStatementCase {
     const char* name;
     void (*statement)();
     uint8_t code;
-    const char* output;  // what reached the standard output handle before the message
+    const char* codeText;
+    std::string output;  // what reached the standard output handle before the message
 };
 
 TEST_F(RuntimeTest, AFailingStatementEndsTheProgramAsARunTimeError) {
@@ -166,21 +166,21 @@ TEST_F(RuntimeTest, AFailingStatementEndsTheProgramAsARunTimeError) {
              AssignStream(stream, "");
              Write(stream, "x");
          },
-         105, ""},
+         105, "105", ""},
         {"empty statement on a closed stream",
          [] {
              AssignStream(stream, "");
              Write(stream);
          },
-         105, ""},
-        {"line to an input stream", [] { WriteLine(StandardInput(), "x"); }, 105, ""},
+         105, "105", ""},
+        {"line to an input stream", [] { WriteLine(StandardInput(), "x"); }, 105, "105", ""},
         {"statement after an untaken read error",
          [] {
              uint8_t ch;
              ReadChar(StandardOutput(), ch);
              WriteLine(StandardOutput(), "lost");
          },
-         104, ""},
+         104, "104", ""},
         {"statement after an untaken open error",
          [] {
              Write(StandardOutput(), "shown ");
@@ -188,7 +188,7 @@ TEST_F(RuntimeTest, AFailingStatementEndsTheProgramAsARunTimeError) {
              OpenForAppending(stream);
              WriteLine(StandardOutput(), "lost");
          },
-         2, "shown "},
+         2, "002", "shown "},
     };
     for (const FailingStatementCase& c : cases) {
         SetUp();
@@ -200,11 +200,9 @@ TEST_F(RuntimeTest, AFailingStatementEndsTheProgramAsARunTimeError) {
         });
         EXPECT_EQ(exitCode, c.code) << c.name;
         EXPECT_TRUE(Recorder().log.empty()) << c.name;
-        const std::regex message(std::string(c.output) + "Runtime error " +
-                                 (c.code < 10 ? "00" : "") + std::to_string(c.code) + " at " +
-                                 Hex4(CodeSegment()) + ":[0-9A-F]{4}\\.\r\n");
-        EXPECT_TRUE(std::regex_match(emu::Pc().DosOutput(), message))
-            << c.name << ": " << emu::Pc().DosOutput();
+        EXPECT_EQ(WithPlaceMasked(emu::Pc().DosOutput()),
+                  c.output + RunErrorMessage(c.codeText, "XXXX"))
+            << c.name;
     }
 }
 
@@ -230,9 +228,7 @@ TEST_F(RuntimeTest, AFailedWriteToTheStandardOutputHandleIsReportedWithItsDosErr
         WriteLine(StandardOutput(), "lost");
     });
     EXPECT_EQ(exitCode, 29);
-    const std::regex message("Runtime error 029 at " + Hex4(CodeSegment()) +
-                             ":[0-9A-F]{4}\\.\r\n");
-    EXPECT_TRUE(std::regex_match(emu::Pc().DosOutput(), message)) << emu::Pc().DosOutput();
+    EXPECT_EQ(WithPlaceMasked(emu::Pc().DosOutput()), RunErrorMessage("029", "XXXX"));
 }
 
 // Two statements in different places of the code, each writing to a closed stream.
@@ -253,9 +249,7 @@ std::string FailureMessage(void (*statement)()) {
 
 TEST_F(RuntimeTest, TheRunErrorPlaceIsThatOfTheFailingStatement) {
     const std::string first = FailureMessage(FirstFailingStatement);
-    EXPECT_TRUE(std::regex_match(first, std::regex("Runtime error 105 at " + Hex4(CodeSegment()) +
-                                                   ":[0-9A-F]{4}\\.\r\n")))
-        << first;
+    EXPECT_EQ(WithPlaceMasked(first), RunErrorMessage("105", "XXXX"));
     EXPECT_EQ(FailureMessage(FirstFailingStatement), first);
     EXPECT_NE(FailureMessage(SecondFailingStatement), first);
 }

@@ -10,10 +10,13 @@ find_program(TEXTPAL_DOS_LD NAMES ld REQUIRED)
 set(TEXTPAL_DOS_DIR ${CMAKE_SOURCE_DIR}/src/platform/dos)
 # Size first: -Oz, arguments in registers, a 4-byte stack alignment, and functions called once
 # kept out of line (measured on this tree: 19676 bytes with plain -Os, 17276 with these).
+# Without a frame pointer the frequent scalar spills are addressed from ESP with short offsets
+# instead of from EBP across the 256-byte text temporaries (17288 -> 16232 bytes); the system
+# g++ keeps the frame pointer in 16-bit code unless told otherwise.
 # -march=i386 keeps out instructions newer than the 386; no stack protector or CET markers.
 set(TEXTPAL_DOS_CXX_FLAGS
-    -m16 -march=i386 -Oz -fno-inline-functions-called-once -fconserve-stack -ffreestanding
-    -fno-exceptions -fno-rtti -nostdlib -nostdinc++ -fno-pic -fno-asynchronous-unwind-tables -fno-threadsafe-statics -fno-stack-protector
+    -m16 -march=i386 -Oz -fno-inline-functions-called-once -fomit-frame-pointer -fconserve-stack
+    -ffreestanding -fno-exceptions -fno-rtti -nostdlib -nostdinc++ -fno-pic -fno-asynchronous-unwind-tables -fno-threadsafe-statics -fno-stack-protector
     -fcf-protection=none -mregparm=3 -mpreferred-stack-boundary=2 -std=c++20 -Wall -Wextra
     -I${CMAKE_SOURCE_DIR}/src)
 

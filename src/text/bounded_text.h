@@ -7,6 +7,20 @@
 
 #include <stdint.h>
 
+// Copies the characters of zeroText, at most capacity of them, to chars; returns the count.
+constexpr uint8_t CopyZeroText(uint8_t* chars, uint8_t capacity, const char* zeroText) {
+    uint8_t count = 0;
+    while (zeroText[count] != '\0' && count < capacity) {
+        chars[count] = static_cast<uint8_t>(zeroText[count]);
+        ++count;
+    }
+    return count;
+}
+
+// The same copy, out of line (bounded_text.cpp): a literal turned into a text at run time
+// costs one call instead of a copy of the loop, or of a whole 256-byte image, at every use.
+uint8_t CopyZeroTextAtRunTime(uint8_t* chars, uint8_t capacity, const char* zeroText);
+
 template <uint8_t Capacity = 255>
 class BoundedText {
 public:
@@ -14,12 +28,11 @@ public:
 
     constexpr BoundedText() : length_(0), chars_{} {}
 
-    // A zero-terminated literal, cut at the capacity.
+    // A zero-terminated literal, cut at the capacity. Constant texts are built by the compiler.
     constexpr BoundedText(const char* zeroText) : length_(0), chars_{} {  // NOLINT: implicit
-        while (zeroText[length_] != '\0' && length_ < Capacity) {
-            chars_[length_] = static_cast<uint8_t>(zeroText[length_]);
-            ++length_;
-        }
+        length_ = __builtin_is_constant_evaluated()
+                      ? CopyZeroText(chars_, Capacity, zeroText)
+                      : CopyZeroTextAtRunTime(chars_, Capacity, zeroText);
     }
 
     // Storing a text of another capacity keeps its first characters up to this capacity.

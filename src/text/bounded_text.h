@@ -3,6 +3,10 @@
 //
 // Storing a longer text into a variable keeps its first Capacity characters, never an error.
 // Joining keeps the first 255 characters. Comparison is byte by byte and exact.
+//
+// Only the first Length() bytes of chars_ are ever read. At run time the bytes after them are
+// left as they are: clearing 255 bytes for every temporary text cost code at every
+// construction. Texts that the compiler builds (constants) have them zeroed.
 #pragma once
 
 #include <stdint.h>
@@ -26,18 +30,22 @@ class BoundedText {
 public:
     static_assert(Capacity >= 1, "a text holds at least one character");
 
-    constexpr BoundedText() : length_(0), chars_{} {}
+    constexpr BoundedText() : length_(0) {}
 
     // A zero-terminated literal, cut at the capacity. Constant texts are built by the compiler.
-    constexpr BoundedText(const char* zeroText) : length_(0), chars_{} {  // NOLINT: implicit
-        length_ = __builtin_is_constant_evaluated()
-                      ? CopyZeroText(chars_, Capacity, zeroText)
-                      : CopyZeroTextAtRunTime(chars_, Capacity, zeroText);
+    constexpr BoundedText(const char* zeroText) : length_(0) {  // NOLINT: implicit
+        if (__builtin_is_constant_evaluated()) {
+            // Every byte of a constant is defined: the ones after the characters are zeros.
+            for (uint8_t& ch : chars_) ch = 0;
+            length_ = CopyZeroText(chars_, Capacity, zeroText);
+        } else {
+            length_ = CopyZeroTextAtRunTime(chars_, Capacity, zeroText);
+        }
     }
 
     // Storing a text of another capacity keeps its first characters up to this capacity.
     template <uint8_t Other>
-    constexpr BoundedText(const BoundedText<Other>& other) : length_(0), chars_{} {  // NOLINT
+    constexpr BoundedText(const BoundedText<Other>& other) : length_(0) {  // NOLINT
         Assign(other.Data(), other.Length());
     }
 

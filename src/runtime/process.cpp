@@ -27,22 +27,25 @@ void OnCtrlBreak() {
     Halt(kExitCtrlBreak);
 }
 
+// The word as four hexadecimal digits.
+void AppendHexWord(Text& message, uint16_t word) {
+    message.Append(HexByte(HighByte(word)));
+    message.Append(HexByte(LowByte(word)));
+}
+
 // "Runtime error NNN at SSSS:OOOO." and a line end, straight to the standard output handle:
-// the streams are closed by now.
+// the streams are closed by now. The message is built in place, piece by piece.
 void WriteRunErrorMessage() {
     const uint8_t code = Runtime.ErrorCode;
-    const uint16_t segment = CodeSegment();
     Text message("Runtime error ");
     message.Append(static_cast<uint8_t>('0' + code / 100));
     message.Append(static_cast<uint8_t>('0' + code / 10 % 10));
     message.Append(static_cast<uint8_t>('0' + code % 10));
-    message = Join(message, Text(" at "));
-    message = Join(message, HexByte(HighByte(segment)));
-    message = Join(message, HexByte(LowByte(segment)));
+    message.Append(Text(" at "));
+    AppendHexWord(message, CodeSegment());
     message.Append(':');
-    message = Join(message, HexByte(HighByte(Runtime.ErrorPlace)));
-    message = Join(message, HexByte(LowByte(Runtime.ErrorPlace)));
-    message = Join(message, Text(".\r\n"));
+    AppendHexWord(message, Runtime.ErrorPlace);
+    message.Append(Text(".\r\n"));
     uint16_t written = 0;
     // Nothing is left to report a failure of this last write to.
     WriteHandle(kStandardOutputHandle, message.Data(), message.Length(), written);

@@ -69,6 +69,12 @@ public:
         if (length_ < Capacity) chars_[length_++] = ch;
     }
 
+    // Appends the characters of another text, up to the capacity.
+    template <uint8_t Other>
+    constexpr void Append(const BoundedText<Other>& other) {
+        for (uint16_t i = 0; i < other.Length(); ++i) Append(other.Data()[i]);
+    }
+
     template <uint8_t Other>
     constexpr bool operator==(const BoundedText<Other>& other) const {
         if (length_ != other.Length()) return false;
@@ -94,7 +100,7 @@ using Text = BoundedText<255>;
 template <uint8_t A, uint8_t B>
 constexpr Text Join(const BoundedText<A>& a, const BoundedText<B>& b) {
     Text joined = a;
-    for (uint16_t i = 0; i < b.Length(); ++i) joined.Append(b.Data()[i]);
+    joined.Append(b);
     return joined;
 }
 

@@ -4,21 +4,23 @@
 
 #include "runtime/process.h"
 #include "runtime/text_stream.h"
-#include "text/text_ops.h"
 
 namespace {
 
 constexpr int16_t kNotANumber = -1;
 
+// ch is the given lower-case letter or its capital.
+bool IsLetter(uint8_t ch, uint8_t lowerCase) { return ch == lowerCase || ch == lowerCase - 32; }
+
 // "0x1F" and "1Fh" become "$1F". Both rewritings apply in turn, so "0x1Fh" becomes "$$1F".
-Text RewriteHexForms(Text text) {
-    if (text.Length() >= 2 && LowerCase(Piece(text, 1, 2)) == Text("0x")) {
-        text = Join(Text("$"), Piece(text, 3, 255));
+void RewriteHexForms(Text& text) {
+    if (text.Length() >= 2 && text.At(1) == '0' && IsLetter(text.At(2), 'x')) {
+        text = Piece(text, 2, 255);  // "x1F"
+        text.Put(1, '$');
     }
-    if (!text.Empty() && LowerCase(Piece(text, text.Length(), 1)) == Text("h")) {
+    if (!text.Empty() && IsLetter(text.At(text.Length()), 'h')) {
         text = Join(Text("$"), Piece(text, 1, text.Length() - 1));
     }
-    return text;
 }
 
 // The value of a digit in the given base, or -1.
@@ -32,17 +34,17 @@ int8_t DigitValue(uint8_t ch, uint8_t base) {
 }  // namespace
 
 int16_t ParseNumber(Text text) {
-    const Text rewritten = RewriteHexForms(text);
-    const uint8_t length = rewritten.Length();
+    RewriteHexForms(text);  // the function's own copy: the caller's text stays as it is
+    const uint8_t length = text.Length();
     uint8_t pos = 1;
-    while (pos <= length && rewritten.At(pos) == ' ') ++pos;
+    while (pos <= length && text.At(pos) == ' ') ++pos;
     bool negative = false;
-    if (pos <= length && (rewritten.At(pos) == '+' || rewritten.At(pos) == '-')) {
-        negative = rewritten.At(pos) == '-';
+    if (pos <= length && (text.At(pos) == '+' || text.At(pos) == '-')) {
+        negative = text.At(pos) == '-';
         ++pos;
     }
     uint8_t base = 10;
-    if (pos <= length && rewritten.At(pos) == '$') {
+    if (pos <= length && text.At(pos) == '$') {
         base = 16;
         ++pos;
     }
@@ -53,7 +55,7 @@ int16_t ParseNumber(Text text) {
     constexpr int32_t kPastRange = 32769;
     int32_t magnitude = 0;
     for (; pos <= length; ++pos) {
-        const int8_t digit = DigitValue(rewritten.At(pos), base);
+        const int8_t digit = DigitValue(text.At(pos), base);
         if (digit < 0) return kNotANumber;
         if (magnitude < kPastRange) magnitude = magnitude * base + digit;
     }

@@ -19,15 +19,16 @@ constexpr uint8_t kDarkSampleBackground = 7;
 void ShowPaletteTable() {
     const uint8_t saved = Console.CurrentAttr;
     TextStream& out = StandardOutput();
+    const Text gap = Spaces(4);
     for (uint8_t colour = 0; colour < 16; ++colour) {
         const uint8_t entry = Palette.PaletteRegisters[colour];
         const uint8_t* rgb = &Palette.DacTable[entry * 3];
-        Write(out, ' ', "Color:", ' ', PadRight(IntToText(colour), 2), Spaces(4),
-              "Palette Value: 0x", HexByte(entry), Spaces(4), "RGB Value:", ' ', HexByte(rgb[0]),
-              ',', HexByte(rgb[1]), ',', HexByte(rgb[2]), Spaces(4));
+        Write(out, ' ', "Color:", ' ', PadRight(IntToText(colour), 2), gap, "Palette Value: 0x",
+              HexByte(entry), gap, "RGB Value:", ' ', HexByte(rgb[0]), ',', HexByte(rgb[1]), ',',
+              HexByte(rgb[2]), gap);
         SetForeground(colour);
         if (rgb[0] + rgb[1] + rgb[2] < kDarkSampleSum) SetBackground(kDarkSampleBackground);
-        Write(out, Spaces(4), "DEMO TEXT", Spaces(4));
+        Write(out, gap, "DEMO TEXT", gap);
         Console.CurrentAttr = saved;
         WriteLine(out);
     }

@@ -2,23 +2,20 @@
 # Runs TEXTPAL.COM with the given switches in a DOSBox window, then leaves the DOS prompt open
 # so that the screen can be looked at and more commands typed; EXIT closes the window.
 #
-#   tests/dos/run_in_dosbox.sh [switches]
+#   scripts/dosbox.sh [switches]
 #
-# TEXTPAL.COM is taken from $TEXTPAL_COM if set, else from build-dos/ or build/ of this tree.
+# Builds TEXTPAL.COM in build/ first (installing what is missing, dosbox included), unless
+# $TEXTPAL_COM names one to run.
 set -eu
 
-repo=$(cd "$(dirname "$0")/../.." && pwd)
+repo=$(cd "$(dirname "$0")/.." && pwd)
 program=${TEXTPAL_COM:-}
 if [ -z "$program" ]; then
-    for candidate in "$repo/build-dos/TEXTPAL.COM" "$repo/build/TEXTPAL.COM"; do
-        if [ -f "$candidate" ]; then program=$candidate; break; fi
-    done
+    "$repo/scripts/install-deps.sh" dosbox >&2
+    cmake -S "$repo" -B "$repo/build" -DTEXTPAL_DOS=ON >/dev/null
+    cmake --build "$repo/build" --target textpal_com >/dev/null
+    program="$repo/build/TEXTPAL.COM"
 fi
-if [ -z "$program" ] || [ ! -f "$program" ]; then
-    echo "TEXTPAL.COM not found: build it (cmake --build <dir>) or set TEXTPAL_COM" >&2
-    exit 1
-fi
-command -v dosbox >/dev/null || { echo "dosbox is not installed" >&2; exit 1; }
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -31,15 +31,15 @@ void StoreCell(uint8_t ch) {
     PokeWord(Console.VideoMemory.segment, offset, MakeWord(Console.CurrentAttr, ch));
 }
 
-void WriteCellThroughBios(uint8_t ch) {
+}  // namespace
+
+void WriteCellAtHardwareCursor(uint8_t ch, uint8_t attribute) {
     Registers regs{};
     regs.ax = MakeWord(0x09, ch);
-    regs.bx = MakeWord(Console.VideoPage, Console.CurrentAttr);
+    regs.bx = MakeWord(Console.VideoPage, attribute);
     regs.cx = 1;
     CallVideoBios(regs);
 }
-
-}  // namespace
 
 void SyncCursor() {
     if (Console.DirectWrites == 1 && Console.CursorShape == kHiddenCursorShape) return;
@@ -55,7 +55,7 @@ void PutChar(uint8_t ch) {
     if (Console.DirectWrites == 1) {
         StoreCell(ch);
     } else {
-        WriteCellThroughBios(ch);
+        WriteCellAtHardwareCursor(ch, Console.CurrentAttr);
     }
     AdvanceCursor();
 }

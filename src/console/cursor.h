@@ -15,3 +15,5 @@ void CarriageReturn();
 void LineFeed();
 void Backspace();
 void TabForward();
+// One cell, character and attribute, through the BIOS at the hardware cursor; the cursor stays.
+void WriteCellAtHardwareCursor(uint8_t ch, uint8_t attribute);

@@ -44,14 +44,6 @@ uint16_t ReadCellAtHardwareCursor() {
     return regs.ax;
 }
 
-void WriteCellAtHardwareCursor(uint8_t ch, uint8_t attribute) {
-    Registers regs{};
-    regs.ax = MakeWord(0x09, ch);
-    regs.bx = MakeWord(Console.VideoPage, attribute);
-    regs.cx = 1;
-    CallVideoBios(regs);
-}
-
 uint16_t ReadCellInColumn(uint8_t column) {
     Console.CursorColumn = column;
     PlaceHardwareCursor();

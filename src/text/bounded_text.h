@@ -5,8 +5,8 @@
 // Joining keeps the first 255 characters. Comparison is byte by byte and exact.
 //
 // Only the first Length() bytes of chars_ are ever read. At run time the bytes after them are
-// left as they are: clearing 255 bytes for every temporary text cost code at every
-// construction. Texts that the compiler builds (constants) have them zeroed.
+// left as they are, since clearing them would be a 255-byte fill at every construction of a
+// temporary text; texts that the compiler builds (the constants) have them zeroed.
 #pragma once
 
 #include <stdint.h>

@@ -145,9 +145,10 @@ void LoadRomFont(Machine::State& state, uint8_t height, uint8_t block, bool reca
 void RunFontFunction(Machine::State& state, Registers& regs);  // AH = 11h
 void ResetVideoRom(Machine::State& state);  // the ROM signature and fonts, at power-on
 void RunKeyboardBios(Machine::State& state, Registers& regs);
+// The timer's and speaker's ports (42h, 43h, 61h) are the machine's only ports: others read FFh
+// and ignore writes.
 uint8_t ReadTimerPort(Machine::State& state, uint16_t port);
 void WriteTimerPort(Machine::State& state, uint16_t port, uint8_t value);
-bool IsTimerPort(uint16_t port);
 void ResetTimerAndSpeaker(Machine::State& state);
 void ResetDosProcess(Machine::State& state);
 void InstallHandlers(Machine::State& state, DivisionErrorHandler onDivisionError,

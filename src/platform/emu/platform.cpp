@@ -9,8 +9,6 @@ using emu::Pc;
 
 namespace {
 
-constexpr uint32_t kTickCountLinear = emu::kTickCountAddress;
-
 Machine::State& Enter() {
     Machine::State& state = Pc().state();
     emu::DeliverPendingRequests(state);
@@ -27,7 +25,7 @@ void LogDosCall(Machine::State& state, uint16_t ax, uint16_t bx = 0, uint16_t cx
 }
 
 bool IsTickCount(uint16_t segment, uint16_t offset) {
-    return Machine::State::Linear(segment, offset) == kTickCountLinear;
+    return Machine::State::Linear(segment, offset) == emu::kTickCountAddress;
 }
 
 }  // namespace
@@ -84,7 +82,7 @@ void PokeWord(uint16_t segment, uint16_t offset, uint16_t value) {
 
 uint8_t ReadPort(uint16_t port) {
     Machine::State& state = Enter();
-    const uint8_t value = emu::IsTimerPort(port) ? emu::ReadTimerPort(state, port) : 0xFF;
+    const uint8_t value = emu::ReadTimerPort(state, port);
     state.LogPort(emu::EventKind::PortRead, port, value);
     return value;
 }

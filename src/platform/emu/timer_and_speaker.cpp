@@ -86,15 +86,11 @@ uint32_t Machine::State::ReadTicksByProgram() {
     return count;
 }
 
-bool IsTimerPort(uint16_t port) {
-    return port == kPitChannel2Port || port == kPitControlPort || port == kSystemControlPort;
-}
-
 uint8_t ReadTimerPort(Machine::State& state, uint16_t port) {
     switch (port) {
     case kPitChannel2Port: return ReadPitChannel2(state);
     case kSystemControlPort: return state.systemControl;
-    default: return 0xFF;  // the control port cannot be read
+    default: return 0xFF;  // the control port cannot be read, and no other port is here
     }
 }
 

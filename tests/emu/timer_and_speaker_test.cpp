@@ -34,11 +34,12 @@ TEST_F(TimerAndSpeaker, TheCountCarriesIntoItsHighWord) {
     EXPECT_EQ(PeekWord(0x40, 0x6E), 1);
 }
 
-TEST_F(TimerAndSpeaker, RealTimeGoesOnFromTheCountAndAPollNeverSeesTheSameCountTwice) {
+TEST_F(TimerAndSpeaker, RealTimeGoesOnFromTheCountAndAPollSleepsUntilTheCountMoves) {
     pc.SetWordAt(0x40, 0x6C, 500);
     pc.UseRealTime(true);
     const uint16_t first = PeekWord(0x40, 0x6C);
-    const uint16_t second = PeekWord(0x40, 0x6C);  // waits for the next tick
+    // The same count seen a second time in a row waits for the next tick.
+    const uint16_t second = PeekWord(0x40, 0x6C);
     EXPECT_GE(first, 500);
     EXPECT_GT(second, first);
 }

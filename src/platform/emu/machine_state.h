@@ -100,7 +100,7 @@ struct Machine::State {
     uint64_t virtualEighths = 0;  // virtual clock, in eighths of a tick
     uint32_t tickBase = 0;        // count at the moment the clock below started
     std::chrono::steady_clock::time_point realStart;
-    bool tickReadBefore = false;
+    uint32_t sameTickReads = 0;  // reads in a row, in real time, that saw lastTickRead again
     uint32_t lastTickRead = 0;
     uint8_t pitControl = 0;     // last control word for channel 2
     uint16_t pitCount = 0;      // last count loaded into channel 2

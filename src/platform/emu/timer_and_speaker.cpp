@@ -69,19 +69,22 @@ void Machine::State::SetTicks(uint32_t count) {
 }
 
 // Virtual time: the read sees the count, then the clock moves on an eighth of a tick. Real
-// time: a read that would see the count of the read before it waits for the next tick instead,
-// so that a program polling the count sleeps rather than spins.
+// time: a poll that sees the same count again waits for the next tick instead, so that a
+// program polling the count sleeps rather than spins. A wait's first read always sees the
+// count that ended the wait before it, so only the second read of the same count sleeps: an
+// edge that a wait looks for then comes one tick after that wait began, not two.
 uint32_t Machine::State::ReadTicksByProgram() {
     uint32_t count = Ticks();
     if (realTime) {
-        if (tickReadBefore && count == lastTickRead) {
+        sameTickReads = count == lastTickRead ? sameTickReads + 1 : 0;
+        if (sameTickReads >= 2) {
             std::this_thread::sleep_until(TickBoundary(realStart, count - tickBase + 1ull));
             count = Ticks();
+            sameTickReads = 0;
         }
     } else {
         ++virtualEighths;
     }
-    tickReadBefore = true;
     lastTickRead = count;
     return count;
 }
@@ -118,7 +121,7 @@ void ResetTimerAndSpeaker(Machine::State& state) {
     state.realTime = false;
     state.virtualEighths = 0;
     state.tickBase = 0;
-    state.tickReadBefore = false;
+    state.sameTickReads = 0;
     state.lastTickRead = 0;
     state.pitControl = 0;
     state.pitCount = 0;
@@ -136,7 +139,8 @@ void Machine::UseRealTime(bool real) {
     s.virtualEighths = 0;
     s.realStart = Clock::now();
     s.tickBase = now;
-    s.tickReadBefore = false;
+    s.sameTickReads = 0;
+    s.lastTickRead = now;
 }
 
 uint32_t Machine::Ticks() const { return state_->Ticks(); }

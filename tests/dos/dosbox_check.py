@@ -11,6 +11,9 @@
       checks that the vectors of int 00h, 23h and 24h and the largest free DOS memory block are
       the same after the runs as before them (PROBE.COM reports them).
 
+Besides agreeing with the emulated PC, some scenarios must show given texts and DAC values in
+DOSBox itself (DOSBOX_SHOWS).
+
 Exit status: 0 when everything agrees, 1 on a difference, 77 when DOSBox is not installed.
 """
 
@@ -45,6 +48,7 @@ SCENARIOS = [
     "/I /D",                   # bright backgrounds, then the attribute grid
     "/B /D",                   # blinking, then the grid
     "/t /Tx T -T foo /X",      # one table; the rest is no switch
+    "/F 0",                    # fade: a cleared screen, the colours back
     "/F 0 /T",                 # fade, clear, then the table in the empty window
     "/F x",
     "/F /T",
@@ -53,6 +57,18 @@ SCENARIOS = [
     "/I",
     "/B",
 ]
+
+# What DOSBox itself must show after some scenarios, whatever the emulated PC says: the screen
+# text (a row that reads exactly so, trailing blanks dropped), DAC entries, a blank screen, and
+# the DAC as the scenario before left it.
+DOSBOX_SHOWS = {
+    "/R 1": [("row", "0x00 0x00 0x2A")],
+    "/R 16": [("row", 'ERROR: Color value "16" not between 0-15')],
+    "/? /T /W 2 0 0 0": [("row", "usage: TEXTPAL.COM [options]")],
+    "/W 1 63 0 0 /R 99": [("dac.01", "3F 00 00"), ("row", 'ERROR: Color value "99" not between 0-15')],
+    "/F 0": [("blank screen", None), ("dac as before", None)],
+    "/F 0 /T": [("first row", " Color: 0     Palette Value: 0x00    RGB Value: 00,00,00        DEMO TEXT")],
+}
 
 VECTOR_RUNS = [
     "/R 1", "/R 16", "/I", "/W 1 64 0 0", "/B", "/W 2 10 20 30", "/R", "/T", "foo", "/?",
@@ -140,6 +156,38 @@ def describe_row_difference(name, dosbox, emulated):
     return lines
 
 
+def screen_rows(fields):
+    """The text rows of a dump, trailing blanks dropped."""
+    rows = []
+    n = 0
+    while f"row.{n:02X}.chars" in fields:
+        rows.append(printable(fields[f"row.{n:02X}.chars"]).rstrip())
+        n += 1
+    return rows
+
+
+def dac_of(fields):
+    return {name: value for name, value in fields.items() if name.startswith("dac.")}
+
+
+def check_dosbox_shows(line, fields, previous):
+    """Lines describing what DOSBox's dump lacks of what the scenario must show."""
+    problems = []
+    rows = screen_rows(fields)
+    for kind, value in DOSBOX_SHOWS.get(line, []):
+        if kind == "row" and value not in rows:
+            problems.append(f"  DOSBox shows no row reading {value!r}")
+        elif kind == "first row" and (not rows or rows[0] != value):
+            problems.append(f"  DOSBox's first row is not {value!r}")
+        elif kind.startswith("dac.") and fields.get(kind) != value:
+            problems.append(f"  DOSBox {kind} is {fields.get(kind)}, not {value}")
+        elif kind == "blank screen" and (any(rows) or fields.get("int10_03.position") != "0000"):
+            problems.append("  DOSBox's screen is not blank with the cursor at the top left")
+        elif kind == "dac as before" and (previous is None or dac_of(fields) != dac_of(previous)):
+            problems.append("  DOSBox's DAC is not what it was before the scenario")
+    return problems
+
+
 def compare_dumps(dosbox, emulated):
     """Lines describing every field in which the two dumps differ."""
     lines = []
@@ -179,6 +227,7 @@ def check_agreement(args, work):
     run_dosbox_batch(dos_dir, batch)
 
     failures = 0
+    previous = None
     for n, (line, expected) in enumerate(zip(SCENARIOS, expected_codes), start=1):
         title = f"scenario {n}: TEXTPAL {line}".rstrip()
         exit_file = os.path.join(dos_dir, f"E{n}.TXT")
@@ -194,8 +243,10 @@ def check_agreement(args, work):
             levels = exit_code_levels(expected)
             problems.append(f"  exit code: DOSBox {describe_level(level, levels)}, "
                             f"emulated PC {expected}")
-        problems += compare_dumps(read_fields(dump_file),
-                                  read_fields(os.path.join(emu_dir, f"D{n}.TXT")))
+        dosbox_fields = read_fields(dump_file)
+        problems += check_dosbox_shows(line, dosbox_fields, previous)
+        problems += compare_dumps(dosbox_fields, read_fields(os.path.join(emu_dir, f"D{n}.TXT")))
+        previous = dosbox_fields
         if problems:
             failures += 1
             print(title)

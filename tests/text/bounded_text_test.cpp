@@ -3,33 +3,33 @@
 
 #include <string>
 
-#include "text/text_helpers.h"
+#include "support/text_convert.h"
 
 namespace {
 
 TEST(BoundedTextTest, StoringKeepsTheFirstCharactersUpToTheCapacity) {
     const std::string long300(300, 'x');
-    EXPECT_EQ(T(long300).Length(), 255);
+    EXPECT_EQ(ToText(long300).Length(), 255);
 
     const BoundedText<5> fromLiteral("abcdefgh");
-    EXPECT_EQ(S(fromLiteral), "abcde");
+    EXPECT_EQ(ToString(fromLiteral), "abcde");
 
-    const BoundedText<3> fromText = T("wxyz");
-    EXPECT_EQ(S(fromText), "wxy");
+    const BoundedText<3> fromText = ToText("wxyz");
+    EXPECT_EQ(ToString(fromText), "wxy");
 
-    const BoundedText<20> fits = T("short");
-    EXPECT_EQ(S(fits), "short");
+    const BoundedText<20> fits = ToText("short");
+    EXPECT_EQ(ToString(fits), "short");
 
     BoundedText<2> full("ab");
     full.Append('c');
-    EXPECT_EQ(S(full), "ab");
+    EXPECT_EQ(ToString(full), "ab");
 }
 
 TEST(BoundedTextTest, ComparisonIsExactAndCaseSensitive) {
-    EXPECT_TRUE(T("abc") == BoundedText<3>("abc"));
-    EXPECT_FALSE(T("abc") == T("ABC"));
-    EXPECT_FALSE(T("abc") == T("abcd"));
-    EXPECT_FALSE(T(std::string("a\0", 2)) == T("a"));
+    EXPECT_TRUE(ToText("abc") == BoundedText<3>("abc"));
+    EXPECT_FALSE(ToText("abc") == ToText("ABC"));
+    EXPECT_FALSE(ToText("abc") == ToText("abcd"));
+    EXPECT_FALSE(ToText(std::string("a\0", 2)) == ToText("a"));
 }
 
 struct JoinCase {
@@ -47,11 +47,11 @@ TEST(BoundedTextTest, JoiningKeepsTheFirst255Characters) {
         const std::string left(c.leftLength, 'L');
         const std::string right(c.rightLength, 'R');
         const std::string expected = (left + right).substr(0, c.joinedLength);
-        EXPECT_EQ(S(Join(T(left), T(right))), expected)
+        EXPECT_EQ(ToString(Join(ToText(left), ToText(right))), expected)
             << c.leftLength << " + " << c.rightLength;
     }
     // Texts of smaller capacities join the same way.
-    EXPECT_EQ(S(Join(BoundedText<3>("ab"), BoundedText<20>("cd"))), "abcd");
+    EXPECT_EQ(ToString(Join(BoundedText<3>("ab"), BoundedText<20>("cd"))), "abcd");
 }
 
 struct PieceCase {
@@ -69,11 +69,11 @@ TEST(BoundedTextTest, PieceCountsALowStartAsOneAndCutsTheCount) {
         {"abcdef", 2, -1, ""},    {"", 1, 1, ""},
     };
     for (const PieceCase& c : cases) {
-        EXPECT_EQ(S(Piece(T(c.text), c.start, c.count)), c.piece)
+        EXPECT_EQ(ToString(Piece(ToText(c.text), c.start, c.count)), c.piece)
             << c.text << " from " << c.start << " count " << c.count;
     }
     const std::string full(255, 'z');
-    EXPECT_EQ(S(Piece(T(full), 255, 10)), "z");
+    EXPECT_EQ(ToString(Piece(ToText(full), 255, 10)), "z");
 }
 
 struct RemoveCase {
@@ -91,17 +91,17 @@ TEST(BoundedTextTest, RemovePieceIgnoresACountOfZeroAndPositionsOutsideTheText) 
         {"", 1, 1, ""},
     };
     for (const RemoveCase& c : cases) {
-        Text text = T(c.text);
+        Text text = ToText(c.text);
         RemovePiece(text, c.pos, c.count);
-        EXPECT_EQ(S(text), c.result) << c.text << " at " << int(c.pos) << " count " << int(c.count);
+        EXPECT_EQ(ToString(text), c.result) << c.text << " at " << int(c.pos) << " count " << int(c.count);
     }
-    Text full = T(std::string(254, 'a') + "b");
+    Text full = ToText(std::string(254, 'a') + "b");
     RemovePiece(full, 255, 1);
-    EXPECT_EQ(S(full), std::string(254, 'a'));
+    EXPECT_EQ(ToString(full), std::string(254, 'a'));
 
     BoundedText<8> small("12345678");
     RemovePiece(small, 3, 2);
-    EXPECT_EQ(S(small), "125678");
+    EXPECT_EQ(ToString(small), "125678");
 }
 
 struct FirstPosCase {
@@ -121,7 +121,7 @@ TEST(BoundedTextTest, FirstPosFindsTheFirstWholeOccurrence) {
         {"z", std::string(254, 'a') + "z", 255},
     };
     for (const FirstPosCase& c : cases) {
-        EXPECT_EQ(FirstPos(T(c.needle), T(c.text)), c.position)
+        EXPECT_EQ(FirstPos(ToText(c.needle), ToText(c.text)), c.position)
             << '"' << c.needle << "\" in \"" << c.text << '"';
     }
 }

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "text/text_helpers.h"
+#include "support/text_convert.h"
 
 namespace {
 
@@ -20,10 +20,10 @@ TEST(TextOpsTest, LowerCaseChangesOnlyAToZ) {
     std::string expected = all;
     for (int ch = 'A'; ch <= 'Z'; ++ch) expected[ch] = static_cast<char>(ch + 32);
 
-    EXPECT_EQ(S(LowerCase(T(all.substr(0, 255)))), expected.substr(0, 255));
-    EXPECT_EQ(S(LowerCase(T(all.substr(128)))), all.substr(128));
-    EXPECT_EQ(S(LowerCase(T("@[`{AZaz"))), "@[`{azaz");
-    EXPECT_EQ(S(LowerCase(T(""))), "");
+    EXPECT_EQ(ToString(LowerCase(ToText(all.substr(0, 255)))), expected.substr(0, 255));
+    EXPECT_EQ(ToString(LowerCase(ToText(all.substr(128)))), all.substr(128));
+    EXPECT_EQ(ToString(LowerCase(ToText("@[`{AZaz"))), "@[`{azaz");
+    EXPECT_EQ(ToString(LowerCase(ToText(""))), "");
 }
 
 TEST(TextOpsTest, TrimDropsBlanksAndTabsAtBothEndsOnly) {
@@ -39,7 +39,7 @@ TEST(TextOpsTest, TrimDropsBlanksAndTabsAtBothEndsOnly) {
         {" \xff ", "\xff"},
         {"x", "x"},
     };
-    for (const TextCase& c : cases) EXPECT_EQ(S(Trim(T(c.input))), c.expected) << c.input;
+    for (const TextCase& c : cases) EXPECT_EQ(ToString(Trim(ToText(c.input))), c.expected) << c.input;
 }
 
 TEST(TextOpsTest, HexByteGivesTwoUpperCaseDigits) {
@@ -48,7 +48,7 @@ TEST(TextOpsTest, HexByteGivesTwoUpperCaseDigits) {
         const char* hex;
     } cases[] = {{0, "00"}, {5, "05"}, {10, "0A"}, {0x3F, "3F"}, {160, "A0"}, {0x9B, "9B"},
                  {255, "FF"}};
-    for (const auto& c : cases) EXPECT_EQ(S(HexByte(c.value)), c.hex) << int(c.value);
+    for (const auto& c : cases) EXPECT_EQ(ToString(HexByte(c.value)), c.hex) << int(c.value);
 }
 
 struct SearchCase {
@@ -68,7 +68,7 @@ TEST(TextOpsTest, PosFromFindsTheFirstOccurrenceAtOrAfterStart) {
         {"z", std::string(254, 'a') + "z", 200, 255},
     };
     for (const SearchCase& c : cases) {
-        EXPECT_EQ(PosFrom(T(c.needle), T(c.text), c.start), c.position)
+        EXPECT_EQ(PosFrom(ToText(c.needle), ToText(c.text), c.start), c.position)
             << '"' << c.needle << "\" in \"" << c.text << "\" from " << int(c.start);
     }
 }
@@ -88,14 +88,14 @@ TEST(TextOpsTest, LastPosFindsTheLastOccurrenceOverlapsIncluded) {
         {"z", "z" + std::string(254, 'a'), 0, 1},
     };
     for (const SearchCase& c : cases) {
-        EXPECT_EQ(LastPos(T(c.needle), T(c.text)), c.position)
+        EXPECT_EQ(LastPos(ToText(c.needle), ToText(c.text)), c.position)
             << '"' << c.needle << "\" in \"" << c.text << '"';
     }
 }
 
 TEST(TextOpsTest, SpacesGivesCountBlanks) {
     for (const uint8_t count : {0, 1, 4, 254, 255}) {
-        EXPECT_EQ(S(Spaces(count)), std::string(count, ' ')) << int(count);
+        EXPECT_EQ(ToString(Spaces(count)), std::string(count, ' ')) << int(count);
     }
 }
 
@@ -114,7 +114,7 @@ TEST(TextOpsTest, PadRightFillsToTheWidthAndNeverCuts) {
         {std::string(255, 'y'), 255, std::string(255, 'y')},
     };
     for (const LayoutCase& c : cases) {
-        EXPECT_EQ(S(PadRight(T(c.text), c.width)), c.expected) << c.text << " to " << int(c.width);
+        EXPECT_EQ(ToString(PadRight(ToText(c.text), c.width)), c.expected) << c.text << " to " << int(c.width);
     }
 }
 
@@ -131,7 +131,7 @@ TEST(TextOpsTest, CentrePutsTheTrimmedTextInTheMiddle) {
         {"a", 0, "a"},
     };
     for (const LayoutCase& c : cases) {
-        EXPECT_EQ(S(Centre(T(c.text), c.width)), c.expected)
+        EXPECT_EQ(ToString(Centre(ToText(c.text), c.width)), c.expected)
             << '"' << c.text << "\" in " << int(c.width);
     }
 }
@@ -145,15 +145,15 @@ TEST(TextOpsTest, IntToTextWritesDecimalDigitsWithAMinusForNegatives) {
         {-10, "-10"}, {100, "100"}, {2147483647, "2147483647"},
         {-2147483647 - 1, "-2147483648"},             {65536, "65536"},
     };
-    for (const auto& c : cases) EXPECT_EQ(S(IntToText(c.value)), c.text) << c.value;
+    for (const auto& c : cases) EXPECT_EQ(ToString(IntToText(c.value)), c.text) << c.value;
 }
 
 TEST(TextOpsTest, ArgumentsAreCopiesSoAResultMayReplaceItsSource) {
-    Text text = T(" Ab ");
+    Text text = ToText(" Ab ");
     text = LowerCase(text);
     text = Trim(text);
     text = Centre(text, 6);
-    EXPECT_EQ(S(text), "  ab  ");
+    EXPECT_EQ(ToString(text), "  ab  ");
 }
 
 }  // namespace

@@ -101,6 +101,40 @@ INSTANTIATE_TEST_SUITE_P(
                       StartCase{"Mode13h", {0x13, 0}, 0x0813, 0x1827, 0xB800, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Started while another page is displayed, the console takes that page's cursor and draws on
+// that page, straight into its memory or through the BIOS, and leaves page 0 alone.
+class StartedOnPageOne : public ::testing::TestWithParam<VideoSetup> {};
+
+TEST_P(StartedOnPageOne, TakesItsCursorAndDrawsOnIt) {
+    Pc().PowerOn();
+    Pc().SetModeForTest(GetParam().mode);
+    const uint16_t pageSize = Pc().WordAt(kBiosDataSegment, 0x4C);
+    Pc().SetByteAt(kBiosDataSegment, 0x62, 1);
+    Pc().SetWordAt(kBiosDataSegment, 0x4E, pageSize);
+    Pc().SetWordAt(kBiosDataSegment, 0x52, PackCell(5, 2));  // page 1 cursor
+
+    StartProcessAndConsole();
+    EXPECT_EQ(Console.VideoPage, 1);
+    EXPECT_EQ(Console.VideoMemory.offset, pageSize);
+    EXPECT_EQ(Console.CursorColumn, 5);
+    EXPECT_EQ(Console.CursorRow, 2);
+
+    Console.CurrentAttr = 0x1E;
+    WriteText("Q");
+    MoveCursor(10, 4);
+    EXPECT_EQ(Pc().CellAt(5, 2, 1), (emu::Cell{'Q', 0x1E}));
+    EXPECT_EQ(Pc().CellAt(5, 2, 0), (emu::Cell{' ', 0x07}));
+    EXPECT_EQ(Pc().CursorPosition(1), PackCell(9, 3));
+    EXPECT_EQ(Pc().CursorPosition(0), PackCell(0, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, StartedOnPageOne,
+                         ::testing::Values(VideoSetup{0x03, 0}, VideoSetup{0x07, 0}),
+                         [](const auto& info) {
+                             return info.param.mode == 0x03 ? std::string("DirectWrites")
+                                                            : std::string("ThroughTheBios");
+                         });
+
 // --- Text-mode and font switch ---------------------------------------------------------------
 
 struct FontSelectorCase {

@@ -2,6 +2,8 @@
 // black, then the program's colours back on the adapter.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -107,6 +109,33 @@ TEST(Fade, WritesEightDarkenedTablesThenTheCopy) {
     EXPECT_EQ(writes[8].table, std::vector<uint8_t>(Palette.DacTable, Palette.DacTable + 765));
     EXPECT_EQ(emu::Pc().Dac(1), (emu::Rgb{63, 1, 2}));
     EXPECT_EQ(emu::Pc().Dac(255), (emu::Rgb{5, 6, 7}));
+}
+
+TEST(FadeDacBlock, DarkensOnlyTheBlockItIsGivenAndWritesItToTheSameEntries) {
+    emu::Pc().PowerOn();
+    std::vector<uint8_t> source(3 * kDacEntries, 63);
+    const uint8_t block[] = {40, 20, 8, 63, 63, 63, 1, 2, 3};  // entries 10, 11 and 12
+    std::copy(std::begin(block), std::end(block), source.begin() + 3 * 10);
+    const emu::Rgb before9 = emu::Pc().Dac(9);
+    const emu::Rgb before13 = emu::Pc().Dac(13);
+    RunWithConsole([&] {
+        DacWriteRecorder::Start();
+        FadeDacBlock(10, 3, source.data(), 0);
+        PeekByte(kBiosDataSegment, 0x49);  // one more platform call, after the last write
+        DacWriteRecorder::Stop();
+    });
+    const std::vector<DacWrite>& writes = DacWriteRecorder::writes;
+    ASSERT_EQ(writes.size(), 8u);
+    for (size_t k = 0; k < writes.size(); ++k) {
+        EXPECT_EQ(writes[k].regs.bx, 10) << "step " << k + 1;
+        EXPECT_EQ(writes[k].regs.cx, 3) << "step " << k + 1;
+        std::vector<uint8_t> expected;
+        for (const uint8_t v : block) expected.push_back(static_cast<uint8_t>(v >> (k + 1)));
+        EXPECT_EQ(writes[k].table, expected) << "step " << k + 1;
+    }
+    for (uint8_t e = 10; e <= 12; ++e) EXPECT_EQ(emu::Pc().Dac(e), (emu::Rgb{0, 0, 0}));
+    EXPECT_EQ(emu::Pc().Dac(9), before9);
+    EXPECT_EQ(emu::Pc().Dac(13), before13);
 }
 
 struct SpeedCase {

@@ -101,21 +101,27 @@ TEST(ProgramPathArgument, IsThePathAfterTheEnvironmentUnderDos3AndLater) {
 }
 
 TEST(ProgramPathArgument, SkipsEveryEnvironmentString) {
-    emu::Pc().PowerOn();
-    std::string seen;
-    RunBare([&] {
-        // An environment of our own with two variables, the word after its end and the path.
-        constexpr uint16_t kEnvironment = 0x7000;
-        const std::string block = std::string("COMSPEC=C:\\COMMAND.COM\0PATH=C:\\DOS\0\0", 36) +
-                                  std::string("\x01\x00", 2) + "D:\\TOOLS\\TP.COM" +
-                                  std::string(1, '\0');
-        for (size_t i = 0; i < block.size(); ++i) {
-            PokeByte(kEnvironment, static_cast<uint16_t>(i), static_cast<uint8_t>(block[i]));
-        }
-        PokeWord(ProgramSegment(), 0x2C, kEnvironment);
-        seen = ToString(ArgumentText(0));
-    });
-    EXPECT_EQ(seen, "D:\\TOOLS\\TP.COM");
+    // Environments of our own: two variables, and none at all (the block is its empty end
+    // string alone); then the word after the block's end and the path.
+    const std::string environments[] = {
+        std::string("COMSPEC=C:\\COMMAND.COM\0PATH=C:\\DOS\0\0", 36),
+        std::string(1, '\0'),
+    };
+    for (const std::string& environment : environments) {
+        emu::Pc().PowerOn();
+        std::string seen;
+        RunBare([&] {
+            constexpr uint16_t kEnvironment = 0x7000;
+            const std::string block = environment + std::string("\x01\x00", 2) +
+                                      "D:\\TOOLS\\TP.COM" + std::string(1, '\0');
+            for (size_t i = 0; i < block.size(); ++i) {
+                PokeByte(kEnvironment, static_cast<uint16_t>(i), static_cast<uint8_t>(block[i]));
+            }
+            PokeWord(ProgramSegment(), 0x2C, kEnvironment);
+            seen = ToString(ArgumentText(0));
+        });
+        EXPECT_EQ(seen, "D:\\TOOLS\\TP.COM") << environment.size() << "-byte environment";
+    }
 }
 
 TEST(ProgramPathArgument, IsCutAt255Characters) {

@@ -2,6 +2,7 @@
 // process.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -366,6 +367,33 @@ TEST(ShutdownMode, Font8x8StartGives50RowsBack) {
               0);
     EXPECT_EQ(Pc().Rows(), 50);
     EXPECT_EQ(Console.CurrentMode, 0x0803);
+}
+
+// A mode set brings the mode's own cursor shape, so a start shape other than that one is set
+// again after the start mode is back, not before.
+TEST(ShutdownMode, StartCursorShapeIsSetAfterTheStartModeIsBack) {
+    Pc().PowerOn();
+    Pc().SetWordAt(kBiosDataSegment, 0x60, 0x0E0F);
+    gShutdownCase = nullptr;
+    EXPECT_EQ(emu::RunProgram(
+                  [] {
+                      StartProcessAndConsole();
+                      SetTextMode(0x0007);
+                      Pc().ClearLog();
+                      Halt(kExitNormal);
+                  },
+                  ""),
+              0);
+    EXPECT_EQ(Pc().VideoMode(), 0x03);
+    EXPECT_EQ(Pc().CursorShape(), 0x0E0F);
+    EXPECT_EQ(Console.CursorShape, 0x0E0F);
+    const std::vector<uint16_t> calls = VideoCallsAx();
+    const auto modeSet = std::find(calls.begin(), calls.end(), 0x0003);
+    const auto shapeSet = std::find(calls.begin(), calls.end(), 0x0100);
+    ASSERT_NE(modeSet, calls.end());
+    ASSERT_NE(shapeSet, calls.end());
+    EXPECT_LT(modeSet, shapeSet);
+    EXPECT_EQ(Pc().CountVideoCalls(0x01), 1u);
 }
 
 // The chain goes on with the steps installed before start-up, once the console is put back.

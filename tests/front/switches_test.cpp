@@ -136,4 +136,13 @@ TEST(Dispatch, ValuesAreConsumedEvenWhenTheyLookLikeSwitches) {
     EXPECT_TRUE(VideoCallsWithAx(0x1003).empty());
 }
 
+TEST(Dispatch, AFadeSwitchAtTheEndFadesWithTheEmptyValue) {
+    // "/F" with nothing after it still fades: eight darkened tables, then the colours back.
+    emu::Pc().PowerOn();
+    emu::Pc().SetCellAt(3, 2, {'#', 0x07});
+    EXPECT_EQ(RunTextpalOnCurrentMachine("/F"), 0);
+    EXPECT_EQ(VideoCallsWithAx(0x1012).size(), 9u);
+    EXPECT_EQ(TrimmedRow(2), "");
+}
+
 }  // namespace

@@ -11,6 +11,11 @@
       checks that the vectors of int 00h, 23h and 24h and the largest free DOS memory block are
       the same after the runs as before them (PROBE.COM reports them).
 
+  dosbox_check.py ... video-bios
+      Runs VIDEO.COM in DOSBox and the same probe on the emulated PC (emu_video_probe): mode
+      sets and ROM font loads that TEXTPAL.COM does not make, each followed by a screen dump,
+      compared case by case and field by field.
+
 Besides agreeing with the emulated PC, some scenarios must show given texts and DAC values in
 DOSBox itself (DOSBOX_SHOWS).
 
@@ -68,6 +73,14 @@ DOSBOX_SHOWS = {
     "/W 1 63 0 0 /R 99": [("dac.01", "3F 00 00"), ("row", 'ERROR: Color value "99" not between 0-15')],
     "/F 0": [("blank screen", None), ("dac as before", None)],
     "/F 0 /T": [("first row", " Color: 0     Palette Value: 0x00    RGB Value: 00,00,00        DEMO TEXT")],
+}
+
+# Where the emulated PC keeps to the IBM VGA BIOS documentation against DOSBox: a ROM font load
+# that recalculates the screen (AX = 1111h, 1112h) recomputes the regen length (004Ch) for the
+# new number of rows; DOSBox leaves mode 03h's 1000h. {(case, field): (DOSBox, emulated PC)}
+VIDEO_BIOS_DOCUMENTED_DIFFERENCES = {
+    ("font8x14", "bios.004C.page_size"): ("1000", "1200"),
+    ("font8x8", "bios.004C.page_size"): ("1000", "2000"),
 }
 
 VECTOR_RUNS = [
@@ -285,6 +298,58 @@ def check_vectors_memory(args, work):
     return 0
 
 
+def split_cases(path):
+    """A video probe output as {case: {name: value}}."""
+    cases = {}
+    fields = None
+    with open(path, "rb") as f:
+        for line in f.read().decode("latin-1").splitlines():
+            name, _, value = line.partition("=")
+            if name == "case":
+                fields = cases.setdefault(value, {})
+            elif fields is not None:
+                fields[name] = value
+    return cases
+
+
+def check_video_bios(args, work):
+    dos_dir = os.path.join(work, "c")
+    os.mkdir(dos_dir)
+    shutil.copy(args.video, os.path.join(dos_dir, "VIDEO.COM"))
+    run_dosbox_batch(dos_dir, ["@echo off", "VIDEO > V.TXT"])
+    dosbox_file = os.path.join(dos_dir, "V.TXT")
+    if not os.path.exists(dosbox_file):
+        print("DOSBox left no video probe output (the session stopped early)")
+        return 1
+    emu_file = os.path.join(work, "emu.txt")
+    with open(emu_file, "wb") as f:
+        subprocess.run([args.emu_video], stdout=f, check=True)
+    dosbox, emulated = split_cases(dosbox_file), split_cases(emu_file)
+    if not dosbox:
+        print("DOSBox's video probe output has no cases")
+        return 1
+    failures = 0
+    for case in list(dosbox) + [c for c in emulated if c not in dosbox]:
+        dosbox_fields, emulated_fields = dict(dosbox.get(case, {})), dict(emulated.get(case, {}))
+        for (documented_case, name), values in VIDEO_BIOS_DOCUMENTED_DIFFERENCES.items():
+            if documented_case == case and (dosbox_fields.get(name), emulated_fields.get(name)) == values:
+                del dosbox_fields[name], emulated_fields[name]
+        problems = compare_dumps(dosbox_fields, emulated_fields)
+        if problems:
+            failures += 1
+            print(f"case {case}")
+            print("\n".join(problems))
+    print(f"{len(dosbox) - failures} of {len(dosbox)} video BIOS cases agree")
+    return 0 if failures == 0 else 1
+
+
+CHECKS = {
+    "agreement": check_agreement,
+    "vectors-memory": check_vectors_memory,
+    "video-bios": check_video_bios,
+}
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
@@ -292,16 +357,17 @@ def main():
     parser.add_argument("--dump", required=True)
     parser.add_argument("--probe", required=True)
     parser.add_argument("--emu-scenario", required=True)
+    parser.add_argument("--video", required=True)
+    parser.add_argument("--emu-video", required=True)
     parser.add_argument("--keep", action="store_true", help="keep the work folder and say where")
-    parser.add_argument("check", choices=["agreement", "vectors-memory"])
+    parser.add_argument("check", choices=list(CHECKS))
     args = parser.parse_args()
     if shutil.which("dosbox") is None:
         print("dosbox is not installed: skipped")
         return SKIPPED
     work = tempfile.mkdtemp(prefix="textpal-dosbox-")
     try:
-        check = check_agreement if args.check == "agreement" else check_vectors_memory
-        return check(args, work)
+        return CHECKS[args.check](args, work)
     finally:
         if args.keep:
             print(f"work folder: {work}")

@@ -1,5 +1,6 @@
 // The video BIOS: mode sets, cursor, scrolling, characters, palette and DAC functions.
 #include <array>
+#include <utility>
 
 #include "emu_fixture.h"
 
@@ -27,6 +28,7 @@ struct ModeCase {
     uint16_t segment;  // where cells live (0 for the graphics mode's grid)
     uint8_t paletteRegister7;
     emu::Rgb dac7;
+    emu::Rgb dac200;  // text modes load entries 0-63 only and keep the 9,9,9 set before
 };
 
 class ModeSet : public PoweredOnPc, public testing::WithParamInterface<ModeCase> {};
@@ -55,7 +57,7 @@ TEST_P(ModeSet, ResetsTheBiosDataAreaPaletteAndDacAndClearsTheScreen) {
     EXPECT_EQ(pc.CursorShape(), mode.cursorShape);
     for (uint8_t page = 0; page < 8; ++page) EXPECT_EQ(pc.CursorPosition(page), 0) << int(page);
     EXPECT_TRUE(pc.ByteAt(0x40, 0x65) & 0x20);
-    EXPECT_EQ(pc.Dac(200), (emu::Rgb{0, 0, 0}));
+    EXPECT_EQ(pc.Dac(200), mode.dac200);
     EXPECT_EQ(pc.Dac(0), (emu::Rgb{0, 0, 0}));
     EXPECT_EQ(pc.Dac(7), mode.dac7);
     EXPECT_EQ(pc.PaletteRegister(1), mode.mode == 7 ? 0x08 : 0x01);
@@ -73,15 +75,39 @@ TEST_P(ModeSet, ResetsTheBiosDataAreaPaletteAndDacAndClearsTheScreen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, ModeSet,
-    testing::Values(ModeCase{0x00, 40, 25, 16, 0x0800, 0x0607, 0xB800, 0x07, {42, 42, 42}},
-                    ModeCase{0x01, 40, 25, 16, 0x0800, 0x0607, 0xB800, 0x07, {42, 42, 42}},
-                    ModeCase{0x02, 80, 25, 16, 0x1000, 0x0607, 0xB800, 0x07, {42, 42, 42}},
-                    ModeCase{0x03, 80, 25, 16, 0x1000, 0x0607, 0xB800, 0x07, {42, 42, 42}},
-                    ModeCase{0x07, 80, 25, 16, 0x1000, 0x0B0C, 0xB000, 0x08, {0, 0, 0}},
-                    ModeCase{0x13, 40, 25, 8, 0xFA00, 0x0607, 0, 0x07, {42, 42, 42}}),
+    testing::Values(
+        ModeCase{0x00, 40, 25, 16, 0x0800, 0x0607, 0xB800, 0x07, {42, 42, 42}, {9, 9, 9}},
+        ModeCase{0x01, 40, 25, 16, 0x0800, 0x0607, 0xB800, 0x07, {42, 42, 42}, {9, 9, 9}},
+        ModeCase{0x02, 80, 25, 16, 0x1000, 0x0607, 0xB800, 0x07, {42, 42, 42}, {9, 9, 9}},
+        ModeCase{0x03, 80, 25, 16, 0x1000, 0x0607, 0xB800, 0x07, {42, 42, 42}, {9, 9, 9}},
+        ModeCase{0x07, 80, 25, 16, 0x1000, 0x0607, 0xB000, 0x08, {0, 0, 0}, {9, 9, 9}},
+        ModeCase{0x13, 40, 25, 8, 0x2000, 0x0607, 0, 0x07, {42, 42, 42}, {8, 8, 16}}),
     [](const testing::TestParamInfo<ModeCase>& info) {
         return "Mode" + std::to_string(info.param.mode);
     });
+
+// Mode 13h's default DAC against entries read from DOSBox's: the grey ramp, the first and last
+// entry of each phase of the first, a middle and the last hue ring, and the black tail.
+TEST_F(VideoBios, Mode13hLoadsTheStandard256ColourDac) {
+    pc.SetDac(250, {9, 9, 9});
+    Video(0x0013);
+    constexpr uint8_t kGreys[16] = {0x00, 0x05, 0x08, 0x0B, 0x0E, 0x11, 0x14, 0x18,
+                                    0x1C, 0x20, 0x24, 0x28, 0x2D, 0x32, 0x38, 0x3F};
+    for (uint8_t i = 0; i < 16; ++i) {
+        EXPECT_EQ(pc.Dac(16 + i), (emu::Rgb{kGreys[i], kGreys[i], kGreys[i]})) << int(i);
+    }
+    const std::pair<uint8_t, emu::Rgb> kEntries[] = {
+        {0x09, {21, 21, 63}}, {0x20, {0x00, 0x00, 0x3F}}, {0x23, {0x2F, 0x00, 0x3F}},
+        {0x24, {0x3F, 0x00, 0x3F}}, {0x28, {0x3F, 0x00, 0x00}}, {0x2C, {0x3F, 0x3F, 0x00}},
+        {0x30, {0x00, 0x3F, 0x00}}, {0x34, {0x00, 0x3F, 0x3F}}, {0x37, {0x00, 0x10, 0x3F}},
+        {0x38, {0x1F, 0x1F, 0x3F}}, {0x40, {0x3F, 0x1F, 0x1F}}, {0x50, {0x2D, 0x2D, 0x3F}},
+        {0xB2, {0x08, 0x00, 0x10}}, {0xBD, {0x0C, 0x10, 0x00}}, {0xC7, {0x00, 0x04, 0x10}},
+        {0xC8, {0x08, 0x08, 0x10}}, {0xE0, {0x0B, 0x0B, 0x10}}, {0xE3, {0x0F, 0x0B, 0x10}},
+        {0xF7, {0x0B, 0x0C, 0x10}}, {0xF8, {0, 0, 0}},          {0xFA, {0, 0, 0}},
+        {0xFF, {0, 0, 0}},
+    };
+    for (const auto& [entry, rgb] : kEntries) EXPECT_EQ(pc.Dac(entry), rgb) << int(entry);
+}
 
 TEST_F(VideoBios, ModeSetWithBit7KeepsTheScreenAndAnUnknownModeChangesNothing) {
     FillScreen(pc);

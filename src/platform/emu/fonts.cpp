@@ -55,15 +55,14 @@ void LoadGlyphs(Machine::State& state, FontLoad load) {
 }
 
 // A font load that activates the font recalculates the screen: as many rows as fit the 400 scan
-// lines, and the page size that goes with them.
+// lines, and the page size (regen length) that goes with them. The page offset stays: the BIOS
+// expects page 0 to be active for these loads and does not move the active page.
 void RecalculateRows(Machine::State& state, uint8_t height) {
     const unsigned rows = std::min<unsigned>(kScanLinesPerScreen / height, 255u);
     const uint16_t pageSize = TextPageSize(state.Columns(), static_cast<uint8_t>(rows));
     state.SetBda(bda::kRowsMinusOne, static_cast<uint8_t>(rows - 1));
     state.SetBdaWord(bda::kCharacterHeight, height);
     state.SetBdaWord(bda::kPageSize, pageSize);
-    state.SetBdaWord(bda::kPageOffset,
-                     static_cast<uint16_t>(state.Bda(bda::kActivePage) * pageSize));
 }
 
 void LoadUserFont(Machine::State& state, const Registers& regs, bool recalculate) {

@@ -26,7 +26,7 @@ constexpr VideoModeInfo kModes[] = {
     {0x01, 40, 25, 16, 0x0607, 0x28, 0x0C, ModeColours::Colour16},
     {0x02, 80, 25, 16, 0x0607, 0x2D, 0x0C, ModeColours::Colour16},
     {0x03, 80, 25, 16, 0x0607, 0x29, 0x0C, ModeColours::Colour16},
-    {0x07, 80, 25, 16, 0x0B0C, 0x29, 0x0E, ModeColours::Mono},
+    {0x07, 80, 25, 16, 0x0607, 0x29, 0x0E, ModeColours::Mono},  // as DOSBox sets it
     {0x13, 40, 25, 8, 0x0607, 0x29, 0x41, ModeColours::Colour256},
 };
 
@@ -34,7 +34,9 @@ constexpr uint8_t kColourTextPalette[16] = {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 
                                             0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F};
 constexpr uint8_t kMonoTextPalette[16] = {0x00, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08,
                                           0x10, 0x18, 0x18, 0x18, 0x18, 0x18, 0x18, 0x18};
-constexpr uint16_t kGraphicsPageSize = 0xFA00;  // 320 x 200 bytes
+// Mode 13h's page size as the VGA BIOS parameter table gives it (and DOSBox keeps it), not the
+// 0FA00h bytes its one page covers.
+constexpr uint16_t kGraphicsPageSize = 0x2000;
 constexpr uint32_t kTextMemorySize = 0x8000;
 
 const VideoModeInfo* FindMode(uint8_t mode) {
@@ -53,24 +55,56 @@ Rgb EgaColour(uint8_t index) {
     return {level(2, 5), level(1, 4), level(0, 3)};
 }
 
-// The monochrome display's 64 entries: bit 3 is video, bit 4 intensity.
+// The monochrome display's 64 entries: bit 3 is video, bit 4 intensity; either alone gives the
+// normal grey (as DOSBox loads them), both the bright one.
 Rgb MonoColour(uint8_t index) {
-    const uint8_t grey = static_cast<uint8_t>(42 * ((index >> 3) & 1) + 21 * ((index >> 4) & 1));
+    const unsigned bits = ((index >> 3) & 1) + ((index >> 4) & 1);
+    const uint8_t grey = bits == 2 ? 63 : bits == 1 ? 42 : 0;
     return {grey, grey, grey};
 }
 
-// Mode 13h's first 32 entries: the 16 CGA colours (the EGA set at the text palette's entries),
-// then a ramp of 16 greys. The rest stay zero here; nothing in textpal draws with them.
-void LoadGraphicsDac(Machine::State& state) {
-    for (uint8_t i = 0; i < 16; ++i) state.dac[i] = EgaColour(kColourTextPalette[i]);
-    for (uint8_t i = 0; i < 16; ++i) {
-        const uint8_t grey = static_cast<uint8_t>(i * 63 / 15);
-        state.dac[16 + i] = {grey, grey, grey};
+// Mode 13h's default DAC, the standard VGA 256-colour table: the 16 CGA colours (the EGA set at
+// the text palette's entries), a ramp of 16 greys, then nine rings of 24 hues at 32-247 (high,
+// medium and low intensity, each at three saturations), and black at 248-255.
+constexpr uint8_t kGreyRamp[16] = {0x00, 0x05, 0x08, 0x0B, 0x0E, 0x11, 0x14, 0x18,
+                                   0x1C, 0x20, 0x24, 0x28, 0x2D, 0x32, 0x38, 0x3F};
+// The five levels each ring walks between, from its weakest component to its strongest.
+constexpr uint8_t kRingLevels[9][5] = {
+    {0x00, 0x10, 0x1F, 0x2F, 0x3F}, {0x1F, 0x27, 0x2F, 0x37, 0x3F}, {0x2D, 0x31, 0x36, 0x3A, 0x3F},
+    {0x00, 0x07, 0x0E, 0x15, 0x1C}, {0x0E, 0x11, 0x15, 0x18, 0x1C}, {0x14, 0x16, 0x18, 0x1A, 0x1C},
+    {0x00, 0x04, 0x08, 0x0C, 0x10}, {0x08, 0x0A, 0x0C, 0x0E, 0x10}, {0x0B, 0x0C, 0x0D, 0x0F, 0x10},
+};
+constexpr size_t kFirstRingEntry = 32;
+constexpr int kHueStepsPerPhase = 4;
+
+// A ring starts at blue and walks the hue circle in six phases of four steps, moving one
+// component a level at a time: red up, blue down, green up, red down, blue up, green down.
+void LoadColourRing(Machine::State& state, size_t first, const uint8_t (&levels)[5]) {
+    struct Move { int component; int direction; };  // component 0 red, 1 green, 2 blue
+    constexpr Move kPhases[6] = {{0, +1}, {2, -1}, {1, +1}, {0, -1}, {2, +1}, {1, -1}};
+    int level[3] = {0, 0, 4};
+    size_t entry = first;
+    for (const Move& move : kPhases) {
+        for (int step = 0; step < kHueStepsPerPhase; ++step) {
+            state.dac[entry++] = {levels[level[0]], levels[level[1]], levels[level[2]]};
+            level[move.component] += move.direction;
+        }
     }
 }
 
+void LoadGraphicsDac(Machine::State& state) {
+    for (uint8_t i = 0; i < 16; ++i) state.dac[i] = EgaColour(kColourTextPalette[i]);
+    for (uint8_t i = 0; i < 16; ++i) state.dac[16 + i] = {kGreyRamp[i], kGreyRamp[i], kGreyRamp[i]};
+    size_t first = kFirstRingEntry;
+    for (const auto& levels : kRingLevels) {
+        LoadColourRing(state, first, levels);
+        first += 6 * kHueStepsPerPhase;
+    }
+    std::fill(state.dac.begin() + first, state.dac.end(), Rgb{0, 0, 0});
+}
+
+// A text mode set loads the first 64 DAC entries and leaves the rest as they were.
 void LoadModeColours(Machine::State& state, ModeColours colours) {
-    state.dac.fill(Rgb{0, 0, 0});
     state.paletteRegisters.fill(0);
     switch (colours) {
     case ModeColours::Colour16:

@@ -2,9 +2,10 @@
 // them in the copy and writes DAC entries 0..254 to the adapter.
 #include "palette/entry_commands.h"
 
-#include "front/numbers.h"
 #include "palette/palette_state.h"
+#include "palette/range_errors.h"
 #include "runtime/text_stream.h"
+#include "text/numbers.h"
 #include "text/text_ops.h"
 
 namespace {

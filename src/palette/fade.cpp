@@ -3,9 +3,9 @@
 #include "palette/fade.h"
 
 #include "console/scrolling.h"
-#include "front/numbers.h"
 #include "palette/palette_state.h"
 #include "platform/platform.h"
+#include "text/numbers.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "front/numbers.h"
+#include "text/numbers.h"
 #include "support/text_convert.h"
 
 namespace {

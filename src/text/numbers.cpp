@@ -1,9 +1,5 @@
-// Numeric arguments: decimal, or hexadecimal written "$1F", "0x1F" or "1Fh"; and the range
-// errors that end the program.
-#include "front/numbers.h"
-
-#include "runtime/process.h"
-#include "runtime/text_stream.h"
+// Numbers typed as text: decimal, or hexadecimal written "$1F", "0x1F" or "1Fh".
+#include "text/numbers.h"
 
 namespace {
 
@@ -62,14 +58,4 @@ int16_t ParseNumber(Text text) {
     const int32_t value = negative ? -magnitude : magnitude;
     if (value < -32768 || value > 32767) return kNotANumber;
     return static_cast<int16_t>(value);
-}
-
-void ReportColorRange(Text text) {
-    WriteLine(StandardOutput(), "ERROR: Color value ", '"', text, '"', " not between 0-15");
-    Halt(kExitRangeError);
-}
-
-void ReportRgbRange(Text text) {
-    WriteLine(StandardOutput(), "ERROR: RGB value ", '"', text, '"', " not between 0-63");
-    Halt(kExitRangeError);
 }

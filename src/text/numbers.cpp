@@ -32,7 +32,7 @@ int8_t DigitValue(uint8_t ch, uint8_t base) {
 int16_t ParseNumber(Text text) {
     RewriteHexForms(text);  // the function's own copy: the caller's text stays as it is
     const uint8_t length = text.Length();
-    uint8_t pos = 1;
+    uint16_t pos = 1;  // runs to length + 1, which is 256 for the longest text
     while (pos <= length && text.At(pos) == ' ') ++pos;
     bool negative = false;
     if (pos <= length && (text.At(pos) == '+' || text.At(pos) == '-')) {

@@ -58,4 +58,16 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{"4294967297", -1}, NumberCase{"99999999999999999999", -1},
                       NumberCase{"$100000000001", -1}, NumberCase{"-4294967295", -1}));
 
+// Texts of the longest lengths: every position up to the 255th is read, and none past it.
+INSTANTIATE_TEST_SUITE_P(
+    LongestTexts, ParseNumberTest,
+    ::testing::Values(NumberCase{std::string(253, '0') + "9", 9},
+                      NumberCase{std::string(254, '0') + "9", 9},
+                      NumberCase{"$" + std::string(253, '0') + "F", 15},
+                      NumberCase{std::string(254, ' ') + "7", 7},
+                      NumberCase{"-" + std::string(253, ' ') + "7", -1},
+                      NumberCase{std::string(255, ' '), -1},
+                      NumberCase{std::string(254, '0') + "x", -1},
+                      NumberCase{std::string(254, '1') + "2", -1}));
+
 }  // namespace

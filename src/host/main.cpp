@@ -6,12 +6,42 @@
 
 #include "host/command_line.h"
 #include "host/ctrl_break.h"
+#include "host/host_options.h"
 #include "host/host_run.h"
 #include "host/screen_render.h"
 
+namespace {
+
+// Until the terminal and picture outputs exist, their options say so rather than do nothing.
+int NotYetSupported(const char* option) {
+    std::cerr << "textpal: " << option << " is not yet supported\n";
+    return kUsageErrorExit;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    std::vector<std::string> arguments;
+    if (argc > 1) arguments.assign(argv + 1, argv + argc);
+    const HostOptions options = ParseHostOptions(arguments);
+    switch (options.action) {
+        case HostOptions::Action::kHelp:
+            std::cout << HostUsage();
+            return 0;
+        case HostOptions::Action::kVersion:
+            std::cout << VersionText();
+            return 0;
+        case HostOptions::Action::kUsageError:
+            std::cerr << "textpal: " << options.error << "\n" << HostUsage();
+            return kUsageErrorExit;
+        case HostOptions::Action::kRun:
+            break;
+    }
+    if (options.reset) return NotYetSupported("--reset");
+    if (!options.pngFile.empty()) return NotYetSupported("--png");
+
     HostRun run;
-    if (argc > 1) run.arguments.assign(argv + 1, argv + argc);
+    run.arguments = options.dosArguments;
     run.dosProgramPath = DosProgramPath(ExecutablePath(argc > 0 ? argv[0] : ""));
     run.colour = ShouldUseColour(isatty(STDOUT_FILENO) == 1, getenv("NO_COLOR"));
     CatchCtrlC();

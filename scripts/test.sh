@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the unit and scenario tests on the emulated PC, the
-# DOSBox end-to-end tests of TEXTPAL.COM, and the host tests again under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# DOSBox and QEMU end-to-end tests of TEXTPAL.COM, and the host tests again under
+# AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh dosbox python3
+scripts/install-deps.sh dosbox python3 qemu-system-x86 seabios
 jobs=$(nproc)
 
 cmake -S . -B build -DTEXTPAL_DOS=ON >/dev/null

@@ -113,14 +113,19 @@ def run_dosbox_batch(folder, lines):
                    stderr=subprocess.DEVNULL, check=False)
 
 
+def fields_of(output):
+    """Dump output (bytes) as {name: value}, in order."""
+    fields = {}
+    for line in output.decode("latin-1").splitlines():
+        name, _, value = line.partition("=")
+        fields[name] = value
+    return fields
+
+
 def read_fields(path):
     """A dump file as {name: value}, in file order."""
-    fields = {}
     with open(path, "rb") as f:
-        for line in f.read().decode("latin-1").splitlines():
-            name, _, value = line.partition("=")
-            fields[name] = value
-    return fields
+        return fields_of(f.read())
 
 
 def tail_of(line):
@@ -154,17 +159,18 @@ def printable(hex_chars):
     return text
 
 
-def describe_row_difference(name, dosbox, emulated):
+def describe_row_difference(name, dosbox, emulated, reference="DOSBox"):
     cells = max(len(dosbox), len(emulated)) // 2
     differing = [c for c in range(cells) if dosbox[2 * c:2 * c + 2] != emulated[2 * c:2 * c + 2]]
     lines = [f"  {name}: columns {', '.join(map(str, differing[:20]))}"
              + (" ..." if len(differing) > 20 else "") + " differ"]
     if name.endswith(".chars"):
-        lines.append(f"    DOSBox:       |{printable(dosbox)}|")
-        lines.append(f"    emulated PC:  |{printable(emulated)}|")
+        width = max(len(reference), len("emulated PC")) + 2
+        lines.append(f"    {reference + ':':{width}} |{printable(dosbox)}|")
+        lines.append(f"    {'emulated PC:':{width}} |{printable(emulated)}|")
     else:
         for c in differing[:20]:
-            lines.append(f"    column {c}: DOSBox {dosbox[2 * c:2 * c + 2]}, "
+            lines.append(f"    column {c}: {reference} {dosbox[2 * c:2 * c + 2]}, "
                          f"emulated PC {emulated[2 * c:2 * c + 2]}")
     return lines
 
@@ -201,19 +207,20 @@ def check_dosbox_shows(line, fields, previous):
     return problems
 
 
-def compare_dumps(dosbox, emulated):
-    """Lines describing every field in which the two dumps differ."""
+def compare_dumps(dosbox, emulated, reference="DOSBox"):
+    """Lines describing every field in which the two dumps differ; `dosbox` is the dump of the
+    machine named `reference`."""
     lines = []
     for name in list(dosbox) + [n for n in emulated if n not in dosbox]:
         a, b = dosbox.get(name), emulated.get(name)
         if a == b:
             continue
         if a is None or b is None:
-            lines.append(f"  {name}: only in the {'emulated PC' if a is None else 'DOSBox'} dump")
+            lines.append(f"  {name}: only in the {'emulated PC' if a is None else reference} dump")
         elif name.startswith("row."):
-            lines.extend(describe_row_difference(name, a, b))
+            lines.extend(describe_row_difference(name, a, b, reference))
         else:
-            lines.append(f"  {name}: DOSBox {a}, emulated PC {b}")
+            lines.append(f"  {name}: {reference} {a}, emulated PC {b}")
     return lines
 
 
@@ -298,18 +305,23 @@ def check_vectors_memory(args, work):
     return 0
 
 
-def split_cases(path):
-    """A video probe output as {case: {name: value}}."""
+def cases_of(output):
+    """Video probe output (bytes) as {case: {name: value}}."""
     cases = {}
     fields = None
-    with open(path, "rb") as f:
-        for line in f.read().decode("latin-1").splitlines():
-            name, _, value = line.partition("=")
-            if name == "case":
-                fields = cases.setdefault(value, {})
-            elif fields is not None:
-                fields[name] = value
+    for line in output.decode("latin-1").splitlines():
+        name, _, value = line.partition("=")
+        if name == "case":
+            fields = cases.setdefault(value, {})
+        elif fields is not None:
+            fields[name] = value
     return cases
+
+
+def split_cases(path):
+    """A video probe output file as {case: {name: value}}."""
+    with open(path, "rb") as f:
+        return cases_of(f.read())
 
 
 def check_video_bios(args, work):

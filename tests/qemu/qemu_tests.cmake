@@ -1,0 +1,28 @@
+# End-to-end tests of TEXTPAL.COM in QEMU with SeaBIOS and no DOS: LOADER.BIN, built here with
+# the 16-bit toolchain, boots from a floppy image that qemu_check.py makes, gives the programs
+# what they use of DOS and runs them; qemu_check.py compares with the emulated PC (the same
+# scenarios and video probe as the DOSBox tests, whose programs it reuses).
+
+set(TEXTPAL_QEMU_TESTS_DIR ${CMAKE_SOURCE_DIR}/tests/qemu)
+set(loader_object ${CMAKE_BINARY_DIR}/loader_bin.dir/boot_loader.S.o)
+add_custom_command(
+    OUTPUT ${CMAKE_BINARY_DIR}/LOADER.BIN
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/loader_bin.dir
+    COMMAND ${CMAKE_CXX_COMPILER} -m16 -c ${TEXTPAL_QEMU_TESTS_DIR}/boot_loader.S -o ${loader_object}
+    COMMAND ${TEXTPAL_DOS_LD} -m elf_i386 --orphan-handling=error
+            -T ${TEXTPAL_QEMU_TESTS_DIR}/boot_loader.ld -Map ${CMAKE_BINARY_DIR}/loader_bin.map
+            -o ${CMAKE_BINARY_DIR}/LOADER.BIN ${loader_object}
+    DEPENDS ${TEXTPAL_QEMU_TESTS_DIR}/boot_loader.S ${TEXTPAL_QEMU_TESTS_DIR}/boot_loader.ld
+    COMMENT "Building the QEMU boot loader LOADER.BIN"
+    VERBATIM)
+add_custom_target(loader_bin ALL DEPENDS ${CMAKE_BINARY_DIR}/LOADER.BIN)
+
+set(qemu_check ${Python3_EXECUTABLE} ${TEXTPAL_QEMU_TESTS_DIR}/qemu_check.py
+    --loader ${CMAKE_BINARY_DIR}/LOADER.BIN --textpal ${CMAKE_BINARY_DIR}/TEXTPAL.COM
+    --dump ${CMAKE_BINARY_DIR}/DUMP.COM --video ${CMAKE_BINARY_DIR}/VIDEO.COM
+    --emu-scenario $<TARGET_FILE:emu_scenario> --emu-video $<TARGET_FILE:emu_video_probe>)
+
+add_test(NAME qemu_agreement COMMAND ${qemu_check} agreement)
+add_test(NAME qemu_video_bios COMMAND ${qemu_check} video-bios)
+# Without QEMU installed the script reports it and exits with 77: the tests show as skipped.
+set_tests_properties(qemu_agreement qemu_video_bios PROPERTIES SKIP_RETURN_CODE 77)

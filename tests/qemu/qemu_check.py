@@ -142,8 +142,10 @@ def run_qemu(work, image):
     serial_path = os.path.join(work, "serial.txt")
     with open(image_path, "wb") as f:
         f.write(image)
-    accel = "kvm" if os.access("/dev/kvm", os.R_OK | os.W_OK) else "tcg"
-    command = [QEMU, "-machine", "pc", "-accel", accel, "-m", "16", "-display", "none",
+    # With /dev/kvm QEMU tries KVM first and falls back to TCG if KVM does not start.
+    kvm = os.access("/dev/kvm", os.R_OK | os.W_OK)
+    accel_options = ["-accel", "kvm", "-accel", "tcg"] if kvm else ["-accel", "tcg"]
+    command = [QEMU, "-machine", "pc"] + accel_options + ["-m", "16", "-display", "none",
                "-vga", "std", "-drive", f"file={image_path},if=floppy,format=raw",
                "-boot", "a", "-serial", f"file:{serial_path}", "-monitor", "none",
                "-parallel", "none", "-nic", "none", "-no-reboot",
@@ -159,7 +161,8 @@ def run_qemu(work, image):
         return LOADER_FAILURES.get(status, f"QEMU ended with status {status}")
     with open(serial_path, "rb") as f:
         serial = f.read()
-    print(f"QEMU ({accel}): {seconds:.2f} s for the boot and all jobs")
+    print(f"QEMU ({'KVM or TCG' if kvm else 'TCG'}): {seconds:.2f} s for the boot "
+          "and all jobs")
     jobs = []
     output = b""
     attribute_mode = None

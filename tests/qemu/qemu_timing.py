@@ -49,7 +49,7 @@ def main():
         sys.exit(f"{QEMU} is not installed")
     programs = [("C:\\TEXTPAL.COM", open(args.textpal, "rb").read()),
                 ("C:\\DUMP.COM", open(args.dump, "rb").read())]
-    accel = "kvm" if os.access("/dev/kvm", os.R_OK | os.W_OK) else "tcg"
+    accel = "KVM (or TCG)" if os.access("/dev/kvm", os.R_OK | os.W_OK) else "TCG"
     work = tempfile.mkdtemp(prefix="textpal-qemu-timing-")
     try:
         boot = seconds_for(args, programs, [], work)

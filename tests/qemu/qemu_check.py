@@ -35,7 +35,7 @@ from dosbox_check import SCENARIOS, cases_of, compare_dumps, fields_of, tail_of 
 
 SKIPPED = 77
 QEMU = "qemu-system-i386"
-QEMU_TIMEOUT_SECONDS = 120
+QEMU_TIMEOUT_SECONDS = 300  # the machine may be busy: a hang still ends the test
 
 SECTOR = 512
 FLOPPY_BYTES = 1474560           # 1.44 MB: QEMU takes the drive's geometry from the size

@@ -7,8 +7,9 @@
 // 06h, 09h, 0Bh, 25h, 30h, 35h, 3Fh, 40h and 4Ch, and default Ctrl-Break (int 23h) and
 // critical-error (int 24h) handlers. Console output goes through the video BIOS teletype as DOS
 // does; a job can send its standard output (handle 1) to the serial port COM1 instead, as a
-// DOS redirection would send it to a file. After every job the loader writes "exit=XX" (the exit
-// code in hexadecimal) and the adapter's blink setting to the serial port.
+// DOS redirection would send it to a file. After every job the loader writes to the serial port
+// the attribute controller's mode register, which holds the blink setting ("attribute_mode=XX"),
+// and the exit code ("exit=XX"), both in hexadecimal.
 //
 // The image, in 512-byte sectors: this loader from sector 0 (the boot sector first), then
 // kHeaderSectors of header, then the programs. The header:

@@ -204,38 +204,62 @@ def blink_of(attribute_mode):
     return f"{attribute_mode >> 3 & 1:02X}"
 
 
+def parts_of(scenario):
+    """(start state or None, command line) of an agreement scenario: a pair (STATE, line) has
+    STATE.COM set up a start state before the line runs."""
+    return scenario if isinstance(scenario, tuple) else (None, scenario)
+
+
 def check_agreement(args, work):
-    emu_dir = os.path.join(work, "emu")
-    os.mkdir(emu_dir)
-    subprocess.run([args.emu_scenario, emu_dir] + [tail_of(s) for s in SCENARIOS], check=True)
     programs = [("C:\\TEXTPAL.COM", open(args.textpal, "rb").read()),
                 ("C:\\DUMP.COM", open(args.dump, "rb").read())]
+    if args.state:
+        programs.append(("C:\\STATE.COM", open(args.state, "rb").read()))
+    textpal, dump, state_program = range(3)
+    emu_arguments = []
     jobs = []
-    for line in SCENARIOS:
-        jobs += [(0, OUTPUT_CONSOLE, tail_of(line)), (1, OUTPUT_SERIAL, "")]
+    first_jobs = []  # per scenario, the index of its first job
+    for state, line in map(parts_of, SCENARIOS):
+        first_jobs.append(len(jobs))
+        if state:
+            if not args.state:
+                print(f"the scenarios need STATE.COM (--state) for {state}")
+                return 1
+            emu_arguments.append(f"+{state}")
+            jobs.append((state_program, OUTPUT_CONSOLE, tail_of(state)))
+        emu_arguments.append(tail_of(line))
+        jobs += [(textpal, OUTPUT_CONSOLE, tail_of(line)), (dump, OUTPUT_SERIAL, "")]
+    emu_dir = os.path.join(work, "emu")
+    os.mkdir(emu_dir)
+    subprocess.run([args.emu_scenario, emu_dir] + emu_arguments, check=True)
     runs = run_qemu(work, build_image(args.loader, programs, jobs))
     if isinstance(runs, str):
         print(runs)
         return 1
     failures = 0
     accepted = {}
-    for n, line in enumerate(SCENARIOS, start=1):
-        title = f"scenario {n}: TEXTPAL {line}".rstrip()
-        if 2 * n > len(runs):
+    for n, (scenario, first) in enumerate(zip(SCENARIOS, first_jobs), start=1):
+        state, line = parts_of(scenario)
+        title = (f"scenario {n}: " + (f"STATE {state}, " if state else "")
+                 + f"TEXTPAL {line}".rstrip())
+        job_count = 3 if state else 2
+        if first + job_count > len(runs):
             print(f"{title}: QEMU left no exit code or dump (the session stopped early)")
             failures += 1
             continue
-        (code, _, _), (_, attribute_mode, dump) = runs[2 * n - 2], runs[2 * n - 1]
+        problems = []
+        if state and runs[first][0] != 0:
+            problems.append(f"  STATE.COM {state} ended with exit code {runs[first][0]}")
+        (code, _, _), (_, attribute_mode, dump_output) = runs[first + job_count - 2:first + job_count]
         with open(os.path.join(emu_dir, f"E{n}.TXT")) as f:
             expected = int(f.read().strip())
         with open(os.path.join(emu_dir, f"D{n}.TXT"), "rb") as f:
             emulated = fields_of(f.read())
-        qemu = fields_of(dump)
+        qemu = fields_of(dump_output)
         if "blink" in qemu:
             qemu["blink"] = blink_of(attribute_mode)
-        for name in drop_accepted_differences(line, qemu, emulated):
+        for name in drop_accepted_differences(scenario, qemu, emulated):
             accepted.setdefault(name, []).append(str(n))
-        problems = []
         if code != expected:
             problems.append(f"  exit code: QEMU {code}, emulated PC {expected}")
         problems += compare_dumps(qemu, emulated, "QEMU")
@@ -292,6 +316,7 @@ def main():
     parser.add_argument("--textpal", required=True)
     parser.add_argument("--dump", required=True)
     parser.add_argument("--video", required=True)
+    parser.add_argument("--state", help="STATE.COM, for scenarios that start from a set-up state")
     parser.add_argument("--emu-scenario", required=True)
     parser.add_argument("--emu-video", required=True)
     parser.add_argument("--keep", action="store_true", help="keep the work folder and say where")

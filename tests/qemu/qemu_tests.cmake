@@ -4,12 +4,13 @@
 # scenarios and video probe as the DOSBox tests, whose programs it reuses).
 
 set(TEXTPAL_QEMU_TESTS_DIR ${CMAKE_SOURCE_DIR}/tests/qemu)
+find_program(TEXTPAL_LOADER_LD NAMES ld REQUIRED)
 set(loader_object ${CMAKE_BINARY_DIR}/loader_bin.dir/boot_loader.S.o)
 add_custom_command(
     OUTPUT ${CMAKE_BINARY_DIR}/LOADER.BIN
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/loader_bin.dir
     COMMAND ${CMAKE_CXX_COMPILER} -m16 -c ${TEXTPAL_QEMU_TESTS_DIR}/boot_loader.S -o ${loader_object}
-    COMMAND ${TEXTPAL_DOS_LD} -m elf_i386 --orphan-handling=error
+    COMMAND ${TEXTPAL_LOADER_LD} -m elf_i386 --orphan-handling=error
             -T ${TEXTPAL_QEMU_TESTS_DIR}/boot_loader.ld -Map ${CMAKE_BINARY_DIR}/loader_bin.map
             -o ${CMAKE_BINARY_DIR}/LOADER.BIN ${loader_object}
     DEPENDS ${TEXTPAL_QEMU_TESTS_DIR}/boot_loader.S ${TEXTPAL_QEMU_TESTS_DIR}/boot_loader.ld
@@ -21,6 +22,10 @@ set(qemu_check ${Python3_EXECUTABLE} ${TEXTPAL_QEMU_TESTS_DIR}/qemu_check.py
     --loader ${CMAKE_BINARY_DIR}/LOADER.BIN --textpal ${CMAKE_BINARY_DIR}/TEXTPAL.COM
     --dump ${CMAKE_BINARY_DIR}/DUMP.COM --video ${CMAKE_BINARY_DIR}/VIDEO.COM
     --emu-scenario $<TARGET_FILE:emu_scenario> --emu-video $<TARGET_FILE:emu_video_probe>)
+# STATE.COM sets up the start states of the scenarios that have one.
+if(TARGET state_com)
+  list(APPEND qemu_check --state ${CMAKE_BINARY_DIR}/STATE.COM)
+endif()
 
 add_test(NAME qemu_agreement COMMAND ${qemu_check} agreement)
 add_test(NAME qemu_video_bios COMMAND ${qemu_check} video-bios)

@@ -7,10 +7,13 @@ jobs one after the other on the one machine, sends the standard output of the du
 the exit code of every job ("exit=XX") to the serial port, and ends QEMU through its debug-exit
 port.
 
-  qemu_check.py --loader L --textpal T --dump D --video V --emu-scenario E --emu-video EV agreement
-      Runs the command lines of the DOSBox agreement session, each followed by DUMP.COM, and
-      the same lines on the emulated PC from power-on (emu_scenario), and compares exit codes
-      and dumps field by field.
+  qemu_check.py --loader L --textpal T --dump D --video V [--state S] --emu-scenario E
+                --emu-video EV agreement
+      Runs the command lines of the DOSBox agreement session, each followed by DUMP.COM (and
+      preceded by STATE.COM where the scenario has a start state), and the same lines on the
+      emulated PC from power-on (emu_scenario), and compares exit codes and dumps field by
+      field. The blink bit comes from the adapter's attribute controller, which the loader
+      reads after every job.
 
   qemu_check.py ... video-bios
       Runs VIDEO.COM and the same probe on the emulated PC (emu_video_probe) and compares them

@@ -12,9 +12,12 @@
       the same after the runs as before them (PROBE.COM reports them).
 
   dosbox_check.py ... video-bios
-      Runs VIDEO.COM in DOSBox and the same probe on the emulated PC (emu_video_probe): mode
-      sets and ROM font loads that TEXTPAL.COM does not make, each followed by a screen dump,
-      compared case by case and field by field.
+      Runs VIDEO.COM in DOSBox and the same probe on the emulated PC (emu_video_probe): the
+      video BIOS functions a text-mode program may call (mode sets, cursor, pages, scrolling,
+      characters in text and graphics modes, palette and DAC, font loads and font information,
+      adapter information), each case followed by the registers returned, the video bytes of
+      the BIOS data area and a screen dump, compared case by case and field by field, but for
+      the accepted differences named below.
 
 Besides agreeing with the emulated PC, some scenarios must show given texts and DAC values in
 DOSBox itself (DOSBOX_SHOWS).
@@ -75,12 +78,27 @@ DOSBOX_SHOWS = {
     "/F 0 /T": [("first row", " Color: 0     Palette Value: 0x00    RGB Value: 00,00,00        DEMO TEXT")],
 }
 
-# Where the emulated PC keeps to the IBM VGA BIOS documentation against DOSBox: a ROM font load
-# that recalculates the screen (AX = 1111h, 1112h) recomputes the regen length (004Ch) for the
-# new number of rows; DOSBox leaves mode 03h's 1000h. {(case, field): (DOSBox, emulated PC)}
+# Where the emulated PC keeps to the IBM VGA BIOS documentation against DOSBox, each accepted
+# difference by name: {name: {(case, field): (DOSBox, emulated PC)}}.
 VIDEO_BIOS_DOCUMENTED_DIFFERENCES = {
-    ("font8x14", "bios.004C.page_size"): ("1000", "1200"),
-    ("font8x8", "bios.004C.page_size"): ("1000", "2000"),
+    # A font load that recalculates the screen (AX = 1111h, 1112h, 1110h) recomputes the regen
+    # length (004Ch) for the new number of rows; DOSBox leaves mode 03h's 1000h.
+    "font load recomputes the regen length": {
+        ("font8x14", "bios.004C.page_size"): ("1000", "1200"),
+        ("font8x14", "bda.4D"): ("10", "12"),
+        ("font8x8", "bios.004C.page_size"): ("1000", "2000"),
+        ("font8x8", "bda.4D"): ("10", "20"),
+        ("font_user_recalculated", "bios.004C.page_size"): ("1000", "1900"),
+        ("font_user_recalculated", "bda.4D"): ("10", "19"),
+    },
+}
+
+# Where DOSBox's video BIOS damages the screen, each by name: {name: (case, field prefix)}; the
+# fields are not compared with DOSBox. The emulated PC blanks the window, as a count of 0 does.
+VIDEO_BIOS_DOSBOX_FAULTS = {
+    # A scroll count (06h/07h) above the window's height: DOSBox moves cells from outside the
+    # window, from memory before the page, into rows outside the window.
+    "scroll count above the window height": ("scroll_beyond_height", "row."),
 }
 
 VECTOR_RUNS = [
@@ -341,16 +359,27 @@ def check_video_bios(args, work):
         print("DOSBox's video probe output has no cases")
         return 1
     failures = 0
+    accepted = set()
     for case in list(dosbox) + [c for c in emulated if c not in dosbox]:
         dosbox_fields, emulated_fields = dict(dosbox.get(case, {})), dict(emulated.get(case, {}))
-        for (documented_case, name), values in VIDEO_BIOS_DOCUMENTED_DIFFERENCES.items():
-            if documented_case == case and (dosbox_fields.get(name), emulated_fields.get(name)) == values:
-                del dosbox_fields[name], emulated_fields[name]
+        for difference, fields in VIDEO_BIOS_DOCUMENTED_DIFFERENCES.items():
+            for (documented_case, name), values in fields.items():
+                if documented_case == case and (dosbox_fields.get(name), emulated_fields.get(name)) == values:
+                    del dosbox_fields[name], emulated_fields[name]
+                    accepted.add(difference)
+        for fault, (fault_case, prefix) in VIDEO_BIOS_DOSBOX_FAULTS.items():
+            if fault_case == case:
+                for fields in (dosbox_fields, emulated_fields):
+                    for name in [n for n in fields if n.startswith(prefix)]:
+                        del fields[name]
+                accepted.add(fault)
         problems = compare_dumps(dosbox_fields, emulated_fields)
         if problems:
             failures += 1
             print(f"case {case}")
             print("\n".join(problems))
+    for name in sorted(accepted):
+        print(f"accepted difference: {name}")
     print(f"{len(dosbox) - failures} of {len(dosbox)} video BIOS cases agree")
     return 0 if failures == 0 else 1
 

@@ -32,6 +32,9 @@ void PowerOnBiosDataArea(Machine::State& state) {
     state.SetBdaWord(bda::kMemoryKiB, 640);
     state.SetBdaWord(bda::kCrtcPort, 0x03D4);
     state.SetBda(bda::kColourSelect, 0x30);
+    state.SetBda(bda::kVideoSwitches, 0x09);
+    state.SetBda(bda::kVgaFlags, 0x51);
+    state.SetBda(bda::kDisplayCombinationIndex, 0x0B);
 }
 
 }  // namespace

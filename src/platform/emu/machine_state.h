@@ -43,6 +43,10 @@ constexpr uint16_t kModeControl = 0x65;
 constexpr uint16_t kColourSelect = 0x66;
 constexpr uint16_t kRowsMinusOne = 0x84;
 constexpr uint16_t kCharacterHeight = 0x85;
+constexpr uint16_t kVideoControl = 0x87;   // bit 7: the last mode set kept the screen
+constexpr uint16_t kVideoSwitches = 0x88;  // adapter switch settings (low nibble)
+constexpr uint16_t kVgaFlags = 0x89;       // 400 scan lines, VGA active
+constexpr uint16_t kDisplayCombinationIndex = 0x8A;
 constexpr uint8_t kModeControlBlink = 0x20;
 }  // namespace bda
 
@@ -83,6 +87,8 @@ struct Machine::State {
     // --- Video -----------------------------------------------------------------------------
     std::array<uint8_t, 17> paletteRegisters{};  // 16 palette registers, then overscan
     uint8_t attributeMode = 0;                   // attribute controller mode control register
+    uint8_t colourSelect = 0;                    // attribute controller colour select register
+    uint8_t pelMask = 0xFF;                      // DAC pixel mask (port 3C6h)
     std::array<Rgb, 256> dac{};
     std::array<uint8_t, kFontBlocks * 256 * kFontBytesPerCharacter> characterGenerator{};
     FontLoad loadedFont{};
@@ -139,9 +145,20 @@ struct Machine::State {
 // The parts of the machine; each does one BIOS's or device's work on the state, unlogged.
 void RunVideoBios(Machine::State& state, Registers& regs);
 void SetVideoMode(Machine::State& state, uint8_t modeAndFlags);
+bool IsGraphicsMode(uint8_t mode);
+void RunPaletteFunction(Machine::State& state, Registers& regs);  // AH = 10h
+// The adapter's description of itself: 0Fh, 12h BL = 10h, 1Ah.
+void GetVideoMode(const Machine::State& state, Registers& regs);
+void GetEgaInformation(const Machine::State& state, Registers& regs);
+void RunDisplayCombination(Registers& regs);
 // Bytes a text page takes, as the BIOS rounds it (to whole 256-byte blocks).
 uint16_t TextPageSize(uint8_t columns, uint8_t rows);
 void LoadRomFont(Machine::State& state, uint8_t height, uint8_t block, bool recalculate);
+// Points int 43h, the font of the characters the BIOS draws in graphics modes, at a ROM font.
+void PointGraphicsFont(Machine::State& state, uint8_t height);
+// The lowest character whose glyph in the graphics font matches that of character, as a read
+// of the pixels finds it.
+uint8_t CharacterShownInGraphics(const Machine::State& state, uint8_t character);
 void RunFontFunction(Machine::State& state, Registers& regs);  // AH = 11h
 void ResetVideoRom(Machine::State& state);  // the ROM signature and fonts, at power-on
 void RunKeyboardBios(Machine::State& state, Registers& regs);

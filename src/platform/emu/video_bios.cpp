@@ -1,6 +1,6 @@
-// The video BIOS, int 10h: cursor, scrolling, characters, teletype output and the palette
-// functions, on the active mode's text memory (or, in a graphics mode, on the character grid
-// the BIOS keeps of what it drew). Functions it does not have change nothing.
+// The video BIOS, int 10h: cursor, pages, scrolling, characters and teletype output, on the
+// active mode's text memory (or, in a graphics mode, on the character grid the BIOS keeps of
+// what it drew), and the dispatch of every function. Functions it does not have change nothing.
 #include <algorithm>
 
 #include "platform/emu/machine_state.h"
@@ -54,63 +54,44 @@ void ScrollWindow(Machine::State& state, bool up, uint8_t lines, uint8_t fillAtt
     }
 }
 
-// Function 09h: count copies from the page's cursor on, along the rows, without moving the
-// cursor; what would run past the page's last cell is left out.
-void WriteCharacters(Machine::State& state, uint8_t page, Cell cell, uint16_t count) {
+// Functions 09h and 0Ah: count copies from the page's cursor on, along the rows, without
+// moving the cursor; what would run past the page's last cell is left out. Function 0Ah keeps
+// each cell's attribute in a text mode; in a graphics mode both draw in the colour BL.
+void WriteCharacters(Machine::State& state, uint8_t page, Cell cell, uint16_t count,
+                     bool keepAttributes) {
     const uint16_t cursor = CursorOf(state, page);
     const unsigned columns = state.Columns();
     const unsigned cells = columns * state.Rows();
+    const bool keep = keepAttributes && !state.GraphicsMode();
     unsigned at = HighByte(cursor) * columns + LowByte(cursor);
     for (unsigned i = 0; i < count && at < cells; ++i, ++at) {
-        state.WriteCell(page, at % columns, at / columns, cell);
+        const unsigned column = at % columns;
+        const unsigned row = at / columns;
+        if (keep) cell.attribute = state.ReadCell(page, column, row).attribute;
+        state.WriteCell(page, column, row, cell);
     }
 }
 
-void ReadPaletteRegisters(Machine::State& state, const Registers& regs) {
-    for (uint16_t i = 0; i < state.paletteRegisters.size(); ++i) {
-        state.At(regs.es, static_cast<uint16_t>(regs.dx + i)) = state.paletteRegisters[i];
-    }
+// Function 08h. In a graphics mode the BIOS reads the character back from the pixels (the
+// first character of the font with that glyph) and has no attribute to give.
+uint16_t ReadCharacter(const Machine::State& state, uint8_t page) {
+    const uint16_t cursor = CursorOf(state, page);
+    const Cell cell = state.ReadCell(page & 7, LowByte(cursor), HighByte(cursor));
+    if (state.GraphicsMode()) return CharacterShownInGraphics(state, cell.character);
+    return MakeWord(cell.attribute, cell.character);
 }
 
-// Functions 1012h and 1017h: CX entries from BX on, three bytes each at ES:DX. The DAC's index
-// wraps from 255 to 0 as the hardware's does.
-void TransferDacBlock(Machine::State& state, const Registers& regs, bool toDac) {
-    for (uint16_t i = 0; i < regs.cx; ++i) {
-        Rgb& entry = state.dac[(regs.bx + i) & 0xFF];
-        uint8_t* channels[3] = {&entry.red, &entry.green, &entry.blue};
-        for (uint16_t c = 0; c < 3; ++c) {
-            uint8_t& byte = state.At(regs.es, static_cast<uint16_t>(regs.dx + 3 * i + c));
-            if (toDac) {
-                *channels[c] = byte & 0x3F;
-            } else {
-                byte = *channels[c];
-            }
-        }
-    }
+// Function 05h: the page's place in video memory becomes the page offset that the display
+// starts at. Page numbers count modulo 8.
+void SetActivePage(Machine::State& state, uint8_t page) {
+    page &= 7;
+    state.SetBda(bda::kActivePage, page);
+    state.SetBdaWord(bda::kPageOffset,
+                     static_cast<uint16_t>(page * state.BdaWord(bda::kPageSize)));
 }
 
-void SetBlinking(Machine::State& state, uint8_t bl) {
-    if (bl > 1) return;
-    const bool blink = bl == 1;
-    state.attributeMode = static_cast<uint8_t>(blink ? state.attributeMode | kAttributeModeBlink
-                                                     : state.attributeMode & ~kAttributeModeBlink);
-    const uint8_t control = state.Bda(bda::kModeControl);
-    state.SetBda(bda::kModeControl,
-                 static_cast<uint8_t>(blink ? control | bda::kModeControlBlink
-                                            : control & ~bda::kModeControlBlink));
-}
-
-void RunPaletteFunction(Machine::State& state, Registers& regs) {
-    switch (LowByte(regs.ax)) {
-    case 0x03: SetBlinking(state, LowByte(regs.bx)); break;
-    case 0x09: ReadPaletteRegisters(state, regs); break;
-    case 0x12: TransferDacBlock(state, regs, true); break;
-    case 0x17: TransferDacBlock(state, regs, false); break;
-    default: break;
-    }
-}
-
-void Teletype(Machine::State& state, uint8_t page, uint8_t character) {
+// Function 0Eh. A text mode keeps the cell's attribute; a graphics mode draws in colour.
+void Teletype(Machine::State& state, uint8_t page, uint8_t character, uint8_t colour) {
     const uint16_t cursor = CursorOf(state, page);
     uint8_t column = LowByte(cursor);
     uint8_t row = HighByte(cursor);
@@ -122,8 +103,9 @@ void Teletype(Machine::State& state, uint8_t page, uint8_t character) {
     case 0x0A: ++row; break;
     case 0x0D: column = 0; break;
     default: {
-        const Cell old = state.ReadCell(page, column, row);
-        state.WriteCell(page, column, row, Cell{character, old.attribute});
+        const uint8_t attribute =
+            state.GraphicsMode() ? colour : state.ReadCell(page, column, row).attribute;
+        state.WriteCell(page, column, row, Cell{character, attribute});
         if (++column >= state.Columns()) {
             column = 0;
             ++row;
@@ -167,7 +149,7 @@ void Machine::State::WriteCell(uint8_t page, unsigned column, unsigned row, Cell
 }
 
 void WriteTeletype(Machine::State& state, uint8_t character) {
-    Teletype(state, state.Bda(bda::kActivePage), character);
+    Teletype(state, state.Bda(bda::kActivePage), character, 0x07);
 }
 
 void RunVideoBios(Machine::State& state, Registers& regs) {
@@ -186,16 +168,21 @@ void RunVideoBios(Machine::State& state, Registers& regs) {
         ScrollWindow(state, HighByte(regs.ax) == 0x06, al, bh, HighByte(regs.cx),
                      LowByte(regs.cx), HighByte(regs.dx), LowByte(regs.dx));
         break;
-    case 0x08: {
-        const uint16_t cursor = CursorOf(state, bh);
-        const Cell cell = state.ReadCell(bh & 7, LowByte(cursor), HighByte(cursor));
-        regs.ax = MakeWord(cell.attribute, cell.character);
+    case 0x05: SetActivePage(state, al); break;
+    case 0x08: regs.ax = ReadCharacter(state, bh); break;
+    case 0x09:
+    case 0x0A:
+        WriteCharacters(state, bh & 7, Cell{al, LowByte(regs.bx)}, regs.cx,
+                        HighByte(regs.ax) == 0x0A);
         break;
-    }
-    case 0x09: WriteCharacters(state, bh & 7, Cell{al, LowByte(regs.bx)}, regs.cx); break;
-    case 0x0E: Teletype(state, state.Bda(bda::kActivePage), al); break;
+    case 0x0E: Teletype(state, state.Bda(bda::kActivePage), al, LowByte(regs.bx)); break;
+    case 0x0F: GetVideoMode(state, regs); break;
     case 0x10: RunPaletteFunction(state, regs); break;
     case 0x11: RunFontFunction(state, regs); break;
+    case 0x12:
+        if (LowByte(regs.bx) == 0x10) GetEgaInformation(state, regs);
+        break;
+    case 0x1A: RunDisplayCombination(regs); break;
     default: break;
     }
 }

@@ -19,24 +19,27 @@ struct VideoModeInfo {
     uint8_t modeControl;      // 0065h, the CGA/MDA mode register value
     uint8_t attributeMode;    // attribute controller mode control register
     ModeColours colours;
+    uint16_t graphicsPageSize;  // 0 in a text mode, whose page size follows its cells
 };
 
+// A graphics mode set leaves the cursor shape and the mode control byte as they were (the
+// cursor is not shown and the CGA mode register has no such mode); their columns hold 0.
 constexpr VideoModeInfo kModes[] = {
-    {0x00, 40, 25, 16, 0x0607, 0x2C, 0x0C, ModeColours::Colour16},
-    {0x01, 40, 25, 16, 0x0607, 0x28, 0x0C, ModeColours::Colour16},
-    {0x02, 80, 25, 16, 0x0607, 0x2D, 0x0C, ModeColours::Colour16},
-    {0x03, 80, 25, 16, 0x0607, 0x29, 0x0C, ModeColours::Colour16},
-    {0x07, 80, 25, 16, 0x0607, 0x29, 0x0E, ModeColours::Mono},  // as DOSBox sets it
-    {0x13, 40, 25, 8, 0x0607, 0x29, 0x41, ModeColours::Colour256},
+    {0x00, 40, 25, 16, 0x0607, 0x2C, 0x0C, ModeColours::Colour16, 0},
+    {0x01, 40, 25, 16, 0x0607, 0x28, 0x0C, ModeColours::Colour16, 0},
+    {0x02, 80, 25, 16, 0x0607, 0x2D, 0x0C, ModeColours::Colour16, 0},
+    {0x03, 80, 25, 16, 0x0607, 0x29, 0x0C, ModeColours::Colour16, 0},
+    {0x07, 80, 25, 16, 0x0607, 0x29, 0x0E, ModeColours::Mono, 0},  // as DOSBox sets it
+    // Page sizes as the VGA BIOS parameter table gives them (and DOSBox keeps them), not the
+    // bytes one page covers.
+    {0x12, 80, 30, 16, 0, 0, 0x01, ModeColours::Colour16, 0xA000},
+    {0x13, 40, 25, 8, 0, 0, 0x41, ModeColours::Colour256, 0x2000},
 };
 
 constexpr uint8_t kColourTextPalette[16] = {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x07,
                                             0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F};
 constexpr uint8_t kMonoTextPalette[16] = {0x00, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08,
                                           0x10, 0x18, 0x18, 0x18, 0x18, 0x18, 0x18, 0x18};
-// Mode 13h's page size as the VGA BIOS parameter table gives it (and DOSBox keeps it), not the
-// 0FA00h bytes its one page covers.
-constexpr uint16_t kGraphicsPageSize = 0x2000;
 constexpr uint32_t kTextMemorySize = 0x8000;
 
 const VideoModeInfo* FindMode(uint8_t mode) {
@@ -125,7 +128,7 @@ void LoadModeColours(Machine::State& state, ModeColours colours) {
 }
 
 void ClearScreen(Machine::State& state, const VideoModeInfo& info) {
-    if (info.colours == ModeColours::Colour256) {
+    if (info.graphicsPageSize != 0) {
         std::fill_n(state.memory.begin() + 0xA0000, 0x10000, 0);
         return;
     }
@@ -143,37 +146,49 @@ uint16_t TextPageSize(uint8_t columns, uint8_t rows) {
     return static_cast<uint16_t>((bytes + 0xFF) & ~0xFFu);
 }
 
-bool Machine::State::GraphicsMode() const { return Bda(bda::kMode) == 0x13; }
+bool IsGraphicsMode(uint8_t mode) {
+    const VideoModeInfo* info = FindMode(mode);
+    return info != nullptr && info->graphicsPageSize != 0;
+}
+
+bool Machine::State::GraphicsMode() const { return IsGraphicsMode(Bda(bda::kMode)); }
 
 // Modes this VGA does not have leave everything as it was, as a real BIOS does.
 void SetVideoMode(Machine::State& state, uint8_t modeAndFlags) {
     const uint8_t mode = modeAndFlags & 0x7F;
     const VideoModeInfo* info = FindMode(mode);
     if (info == nullptr) return;
-    const bool graphics = info->colours == ModeColours::Colour256;
+    const bool graphics = info->graphicsPageSize != 0;
+    const bool keepScreen = (modeAndFlags & 0x80) != 0;
 
     state.SetBda(bda::kMode, mode);
     state.SetBdaWord(bda::kColumns, info->columns);
     state.SetBdaWord(bda::kPageSize,
-                     graphics ? kGraphicsPageSize : TextPageSize(info->columns, info->rows));
+                     graphics ? info->graphicsPageSize : TextPageSize(info->columns, info->rows));
     state.SetBdaWord(bda::kPageOffset, 0);
     for (uint8_t page = 0; page < 8; ++page) state.SetBdaWord(bda::kCursorPositions + 2 * page, 0);
-    state.SetBdaWord(bda::kCursorShape, info->cursorShape);
+    if (!graphics) {
+        state.SetBdaWord(bda::kCursorShape, info->cursorShape);
+        state.SetBda(bda::kModeControl, info->modeControl);
+    }
     state.SetBda(bda::kActivePage, 0);
     state.SetBdaWord(bda::kCrtcPort, info->colours == ModeColours::Mono ? 0x03B4 : 0x03D4);
-    state.SetBda(bda::kModeControl, info->modeControl);
     state.SetBda(bda::kRowsMinusOne, static_cast<uint8_t>(info->rows - 1));
     state.SetBdaWord(bda::kCharacterHeight, info->characterHeight);
+    state.SetBda(bda::kVideoControl, keepScreen ? 0xE0 : 0x60);
 
     state.attributeMode = info->attributeMode;
+    state.colourSelect = 0;
+    state.pelMask = 0xFF;
     LoadModeColours(state, info->colours);
     LoadRomFont(state, info->characterHeight, 0, false);
+    PointGraphicsFont(state, info->characterHeight);
     state.graphicsGrid.clear();
     if (graphics) {
         state.graphicsGrid.assign(static_cast<size_t>(info->columns) * info->rows,
                                   Cell{0x20, 0x07});
     }
-    if ((modeAndFlags & 0x80) == 0) ClearScreen(state, *info);
+    if (!keepScreen) ClearScreen(state, *info);
 }
 
 }  // namespace emu

@@ -1,6 +1,7 @@
 // The character generator functions: ROM and user font loads, the rows they bring, font
 // information.
 #include <array>
+#include <utility>
 #include <vector>
 
 #include "emu_fixture.h"
@@ -120,6 +121,82 @@ TEST_F(Fonts, TextFontLoadsChangeNothingInTheGraphicsMode) {
     EXPECT_EQ(pc.Rows(), 25);
     EXPECT_EQ(pc.CharacterHeight(), 8);
     EXPECT_EQ(LowByte(Video(0x1130, 0x0300).dx), 24);
+}
+
+// A mode set points int 43h (1130h BH = 1) at the ROM font of the mode's character height.
+TEST_F(Fonts, AModeSetPointsTheGraphicsFontAtTheModesRomFont) {
+    const std::pair<uint8_t, uint8_t> kModes[] = {{0x13, 0x03}, {0x03, 0x06}, {0x12, 0x06},
+                                                  {0x07, 0x06}};
+    for (const auto& [mode, romBh] : kModes) {
+        Video(mode);
+        const Registers graphicsFont = Video(0x1130, 0x0100);
+        const Registers rom = Video(0x1130, MakeWord(romBh, 0));
+        EXPECT_EQ(graphicsFont.es, rom.es) << int(mode);
+        EXPECT_EQ(graphicsFont.bp, rom.bp) << int(mode);
+        EXPECT_EQ(pc.InterruptVectorOffset(0x43), rom.bp) << int(mode);
+    }
+}
+
+struct GraphicsFontCase {
+    const char* name;
+    uint16_t ax;
+    uint8_t bl;      // row specifier
+    uint8_t dl;      // rows for BL = 0
+    uint8_t height;  // CX for the user font 1121h
+    uint8_t rows;
+    uint8_t romBh;   // 1130h selector of the ROM font, 0 for the user font
+};
+
+class GraphicsFont : public PoweredOnPc, public testing::WithParamInterface<GraphicsFontCase> {};
+
+TEST_P(GraphicsFont, PointsInt43hAndSetsTheRowsAndHeightInAGraphicsModeOnly) {
+    const GraphicsFontCase& c = GetParam();
+    std::array<uint8_t, 16> glyphs{};
+    const FarAddress user = AddressOf(glyphs.data());
+    const FarAddress expected =
+        c.romBh == 0 ? user
+                     : FarAddress{Video(0x1130, MakeWord(c.romBh, 0)).bp,
+                                  Video(0x1130, MakeWord(c.romBh, 0)).es};
+
+    Video(c.ax, c.bl, c.height, c.dl, user.segment, user.offset);  // in text mode 03h
+    EXPECT_EQ(pc.Rows(), 25);
+    EXPECT_EQ(pc.CharacterHeight(), 16);
+
+    Video(0x0013);
+    Video(c.ax, c.bl, c.height, c.dl, user.segment, user.offset);
+    EXPECT_EQ(pc.Rows(), c.rows);
+    EXPECT_EQ(pc.CharacterHeight(), c.romBh == 0 ? c.height : Video(0x1130).cx);
+    EXPECT_EQ(pc.InterruptVectorOffset(0x43), expected.offset);
+    EXPECT_EQ(pc.InterruptVectorSegment(0x43), expected.segment);
+    EXPECT_EQ(LowByte(Video(0x1130).dx), c.rows - 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fonts, GraphicsFont,
+    testing::Values(GraphicsFontCase{"User18Rows", 0x1121, 0, 18, 10, 18, 0},
+                    GraphicsFontCase{"Rom8x14For14Rows", 0x1122, 1, 0, 0, 14, 0x02},
+                    GraphicsFontCase{"Rom8x8For25Rows", 0x1123, 2, 0, 0, 25, 0x03},
+                    GraphicsFontCase{"Rom8x16For43Rows", 0x1124, 3, 0, 0, 43, 0x06}),
+    [](const testing::TestParamInfo<GraphicsFontCase>& info) { return info.param.name; });
+
+TEST_F(Fonts, GraphicsFontCallsWithAnUnknownRowSpecifierChangeNothing) {
+    Video(0x0013);
+    const uint16_t before = pc.InterruptVectorOffset(0x43);
+    Video(0x1122, 0x0004);
+    Video(0x1121, 0x0000, 8, 0);  // zero rows
+    EXPECT_EQ(pc.InterruptVectorOffset(0x43), before);
+    EXPECT_EQ(pc.Rows(), 25);
+    EXPECT_EQ(pc.CharacterHeight(), 8);
+}
+
+TEST_F(Fonts, Function1120hSetsTheUpperHalfOfTheEightLineFontInAGraphicsMode) {
+    std::array<uint8_t, 8> glyphs{};
+    const FarAddress user = AddressOf(glyphs.data());
+    Video(0x0013);
+    Video(0x1120, 0, 0, 0, user.segment, user.offset);
+    const Registers info = Video(0x1130, 0x0000);
+    EXPECT_EQ(info.es, user.segment);
+    EXPECT_EQ(info.bp, user.offset);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@ TEST_F(PowerOn, BiosDataAreaDescribesMode3With16LineFont) {
         {0x49, 0x03, false},   {0x4A, 80, true},     {0x4C, 0x1000, true}, {0x4E, 0, true},
         {0x50, 0x0000, true},  {0x60, 0x0607, true}, {0x62, 0, false},     {0x65, 0x29, false},
         {0x6C, 0, true},       {0x6E, 0, true},      {0x84, 24, false},    {0x85, 16, true},
+        {0x87, 0x60, false},   {0x88, 0x09, false},  {0x89, 0x51, false},  {0x8A, 0x0B, false},
     };
     for (const Field& field : fields) {
         SCOPED_TRACE(testing::Message() << "0040:" << std::hex << field.offset);

@@ -29,6 +29,7 @@ struct ModeCase {
     uint8_t paletteRegister7;
     emu::Rgb dac7;
     emu::Rgb dac200;  // text modes load entries 0-63 only and keep the 9,9,9 set before
+    uint8_t modeControl;  // 0065h; a graphics mode keeps it (here: mode 03h, blinking off)
 };
 
 class ModeSet : public PoweredOnPc, public testing::WithParamInterface<ModeCase> {};
@@ -56,7 +57,8 @@ TEST_P(ModeSet, ResetsTheBiosDataAreaPaletteAndDacAndClearsTheScreen) {
     EXPECT_EQ(pc.ActivePage(), 0);
     EXPECT_EQ(pc.CursorShape(), mode.cursorShape);
     for (uint8_t page = 0; page < 8; ++page) EXPECT_EQ(pc.CursorPosition(page), 0) << int(page);
-    EXPECT_TRUE(pc.ByteAt(0x40, 0x65) & 0x20);
+    EXPECT_EQ(pc.ByteAt(0x40, 0x65), mode.modeControl);
+    EXPECT_EQ(pc.ByteAt(0x40, 0x87), 0x60);
     EXPECT_EQ(pc.Dac(200), mode.dac200);
     EXPECT_EQ(pc.Dac(0), (emu::Rgb{0, 0, 0}));
     EXPECT_EQ(pc.Dac(7), mode.dac7);
@@ -76,12 +78,13 @@ TEST_P(ModeSet, ResetsTheBiosDataAreaPaletteAndDacAndClearsTheScreen) {
 INSTANTIATE_TEST_SUITE_P(
     Modes, ModeSet,
     testing::Values(
-        ModeCase{0x00, 40, 25, 16, 0x0800, 0x0607, 0xB800, 0x07, {42, 42, 42}, {9, 9, 9}},
-        ModeCase{0x01, 40, 25, 16, 0x0800, 0x0607, 0xB800, 0x07, {42, 42, 42}, {9, 9, 9}},
-        ModeCase{0x02, 80, 25, 16, 0x1000, 0x0607, 0xB800, 0x07, {42, 42, 42}, {9, 9, 9}},
-        ModeCase{0x03, 80, 25, 16, 0x1000, 0x0607, 0xB800, 0x07, {42, 42, 42}, {9, 9, 9}},
-        ModeCase{0x07, 80, 25, 16, 0x1000, 0x0607, 0xB000, 0x08, {0, 0, 0}, {9, 9, 9}},
-        ModeCase{0x13, 40, 25, 8, 0x2000, 0x0607, 0, 0x07, {42, 42, 42}, {8, 8, 16}}),
+        ModeCase{0x00, 40, 25, 16, 0x0800, 0x0607, 0xB800, 0x07, {42, 42, 42}, {9, 9, 9}, 0x2C},
+        ModeCase{0x01, 40, 25, 16, 0x0800, 0x0607, 0xB800, 0x07, {42, 42, 42}, {9, 9, 9}, 0x28},
+        ModeCase{0x02, 80, 25, 16, 0x1000, 0x0607, 0xB800, 0x07, {42, 42, 42}, {9, 9, 9}, 0x2D},
+        ModeCase{0x03, 80, 25, 16, 0x1000, 0x0607, 0xB800, 0x07, {42, 42, 42}, {9, 9, 9}, 0x29},
+        ModeCase{0x07, 80, 25, 16, 0x1000, 0x0607, 0xB000, 0x08, {0, 0, 0}, {9, 9, 9}, 0x29},
+        ModeCase{0x12, 80, 30, 16, 0xA000, 0x2000, 0, 0x07, {42, 42, 42}, {9, 9, 9}, 0x09},
+        ModeCase{0x13, 40, 25, 8, 0x2000, 0x2000, 0, 0x07, {42, 42, 42}, {8, 8, 16}, 0x09}),
     [](const testing::TestParamInfo<ModeCase>& info) {
         return "Mode" + std::to_string(info.param.mode);
     });
@@ -292,7 +295,7 @@ TEST_F(VideoBios, GraphicsModeKeepsTheCharactersTheBiosDrawsAsAGrid) {
     Video(0x0941, 0x000C, 2);
     EXPECT_EQ(pc.CellAt(39, 3), (emu::Cell{'A', 0x0C}));
     EXPECT_EQ(pc.CellAt(0, 4), (emu::Cell{'A', 0x0C}));
-    EXPECT_EQ(Video(0x0800).ax, 0x0C41);
+    EXPECT_EQ(Video(0x0800).ax, 0x0041);  // no attribute to read back from pixels
     EXPECT_EQ(pc.RowText(3).substr(38), " A");
 
     Video(0x0601, 0x0000, 0x0000, 0x1827);
@@ -313,6 +316,80 @@ TEST_F(VideoBios, TeletypeDrawsAdvancesAndScrollsAtTheBottom) {
     Video(0x0E0A);
     Video(0x0E08);
     EXPECT_EQ(pc.CursorPosition(0), 0x1800);
+}
+
+struct PageCase {
+    uint8_t mode;
+    uint8_t al;        // 05h
+    uint8_t page;      // the page made active (numbers count modulo 8)
+    uint16_t offset;   // 004Eh
+    uint16_t segment;  // where the page's first cell lies
+};
+
+class ActivePage : public PoweredOnPc, public testing::WithParamInterface<PageCase> {};
+
+TEST_P(ActivePage, MovesThePageOffsetAndTheWritesOfTheActivePage) {
+    const PageCase& c = GetParam();
+    Video(c.mode);
+    Video(MakeWord(0x05, c.al));
+    EXPECT_EQ(pc.ActivePage(), c.page);
+    EXPECT_EQ(pc.WordAt(0x40, 0x4E), c.offset);
+
+    Video(0x0200, MakeWord(c.page, 0), 0, 0x0000);
+    Video(0x0950, MakeWord(c.page, 0x4E), 1);
+    Video(0x0E51, 0x0000);  // teletype draws on the active page, whatever BH says
+    EXPECT_EQ(pc.WordAt(c.segment, c.offset), 0x4E51);
+    EXPECT_EQ(pc.CursorPosition(c.page), 0x0001);
+    EXPECT_EQ(pc.RowText(0).substr(0, 2), "Q ");
+    if (c.page != 0) {
+        EXPECT_EQ(pc.WordAt(c.segment, 0), 0x0720);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, ActivePage,
+                         testing::Values(PageCase{0x03, 0, 0, 0x0000, 0xB800},
+                                         PageCase{0x03, 2, 2, 0x2000, 0xB800},
+                                         PageCase{0x03, 9, 1, 0x1000, 0xB800},
+                                         PageCase{0x01, 7, 7, 0x3800, 0xB800},
+                                         PageCase{0x07, 1, 1, 0x1000, 0xB000}),
+                         [](const testing::TestParamInfo<PageCase>& info) {
+                             return "Mode" + std::to_string(info.param.mode) + "Al" +
+                                    std::to_string(info.param.al);
+                         });
+
+TEST_F(VideoBios, WriteCharacterOnlyKeepsTheAttributesInTextAndDrawsInColourInGraphics) {
+    pc.SetCellAt(10, 2, {'x', 0x1E});
+    pc.SetCellAt(11, 2, {'y', 0x2F});
+    Video(0x0200, 0, 0, 0x020A);
+    Video(0x0A63, 0x0070, 3);
+    EXPECT_EQ(pc.CellAt(10, 2), (emu::Cell{'c', 0x1E}));
+    EXPECT_EQ(pc.CellAt(11, 2), (emu::Cell{'c', 0x2F}));
+    EXPECT_EQ(pc.CellAt(12, 2), (emu::Cell{'c', 0x07}));
+    EXPECT_EQ(pc.CellAt(13, 2), (emu::Cell{' ', 0x07}));
+    EXPECT_EQ(pc.CursorPosition(0), 0x020A);
+
+    Video(0x0013);
+    Video(0x0200, 0, 0, 0x0501);
+    Video(0x0A42, 0x000E, 1);
+    EXPECT_EQ(pc.CellAt(1, 5), (emu::Cell{'B', 0x0E}));
+    Video(0x0E43, 0x0009);
+    EXPECT_EQ(pc.CellAt(1, 5), (emu::Cell{'C', 0x09}));
+}
+
+// In a graphics mode a read gives the first character whose glyph the cell shows: with a font
+// in which 05h looks like 02h, a drawn 05h reads back as 02h.
+TEST_F(VideoBios, GraphicsReadGivesTheFirstCharacterWithTheDrawnGlyph) {
+    std::array<uint8_t, 256 * 8> font;
+    for (size_t i = 0; i < font.size(); ++i) font[i] = static_cast<uint8_t>(i / 8);
+    for (size_t line = 0; line < 8; ++line) font[5 * 8 + line] = 2;
+    Video(0x0013);
+    const FarAddress at = AddressOf(font.data());
+    Video(0x1121, 0x0002, 8, 0, at.segment, at.offset);  // 25 rows of 8 lines
+    for (uint8_t character : {0x05, 0x02, 0x06, 0xFF}) {
+        Video(0x0200, 0, 0, 0x0000);
+        Video(MakeWord(0x09, character), 0x000C, 1);
+        EXPECT_EQ(Video(0x0800).ax, character == 5 ? 0x0002 : character) << int(character);
+    }
 }
 
 }  // namespace

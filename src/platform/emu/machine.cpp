@@ -53,6 +53,8 @@ void Machine::PowerOn() {
     s.log.clear();
     s.scrolledOffRows.clear();
     s.keys.clear();
+    s.dac.fill(Rgb{0, 0, 0});  // a text mode set loads entries 0-63 only
+    s.characterGenerator.fill(0);
     PowerOnVectors(s);
     PowerOnBiosDataArea(s);
     ResetVideoRom(s);

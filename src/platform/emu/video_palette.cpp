@@ -58,7 +58,7 @@ void SelectColourPage(Machine::State& state, uint8_t bl, uint8_t bh) {
 // Function 101Ah: BL = the paging (0 or 1 as 1013h sets it), BH = the page selected.
 void GetColourPage(const Machine::State& state, Registers& regs) {
     const bool pages16 = (state.attributeMode & kAttributeModePages16) != 0;
-    const uint8_t page = pages16 ? (state.colourSelect & 0x0F) : ((state.colourSelect >> 2) & 0x03);
+    const uint8_t page = pages16 ? state.colourSelect : ((state.colourSelect >> 2) & 0x03);
     regs.bx = MakeWord(page, pages16 ? 1 : 0);
 }
 

@@ -78,19 +78,42 @@ DOSBOX_SHOWS = {
     "/F 0 /T": [("first row", " Color: 0     Palette Value: 0x00    RGB Value: 00,00,00        DEMO TEXT")],
 }
 
-# Where the emulated PC keeps to the IBM VGA BIOS documentation against DOSBox, each accepted
-# difference by name: {name: {(case, field): (DOSBox, emulated PC)}}.
+# Where the emulated PC and DOSBox's video BIOS differ on purpose, each accepted difference by
+# name: the cases it is found in (None: every case) and per field DOSBox's value (None: any) and
+# the emulated PC's values. The emulated PC keeps to the IBM VGA documentation, and where that
+# says nothing, to QEMU's VGA BIOS (SeaBIOS), the other reference (tests/qemu).
+GRAPHICS_CASES = {"mode12", "mode13", "graphics12", "graphics13", "graphics_rom_font",
+                  "graphics_user_font"}
 VIDEO_BIOS_DOCUMENTED_DIFFERENCES = {
     # A font load that recalculates the screen (AX = 1111h, 1112h, 1110h) recomputes the regen
     # length (004Ch) for the new number of rows; DOSBox leaves mode 03h's 1000h.
-    "font load recomputes the regen length": {
-        ("font8x14", "bios.004C.page_size"): ("1000", "1200"),
-        ("font8x14", "bda.4D"): ("10", "12"),
-        ("font8x8", "bios.004C.page_size"): ("1000", "2000"),
-        ("font8x8", "bda.4D"): ("10", "20"),
-        ("font_user_recalculated", "bios.004C.page_size"): ("1000", "1900"),
-        ("font_user_recalculated", "bda.4D"): ("10", "19"),
-    },
+    "font load recomputes the regen length": ({"font8x14", "font8x8", "font_user_recalculated"}, {
+        "bios.004C.page_size": ("1000", {"1200", "2000", "1900"}),
+        "bda.4D": ("10", {"12", "20", "19"}),
+    }),
+    # 1A00h returns AL = 1Ah and BX; AH is no result and stays 1Ah (as in QEMU); DOSBox clears it.
+    "1A00h leaves AH": (None, {"int10_1A00.ax": ("001A", {"1A1A"})}),
+    # The 9-dot replacement tables of the 8x14 and 8x16 fonts (1130h BH = 5 and 7) are two tables
+    # (as in QEMU); DOSBox gives one address for both.
+    "two 9-dot replacement tables": (None, {"font.07.same_as": ("05", {"07"})}),
+    # A graphics mode has no cursor: the mode set records the shape of the mode's parameter table,
+    # 0000h (as QEMU does); DOSBox keeps the shape of the mode before.
+    "no cursor shape in a graphics mode": (GRAPHICS_CASES, {
+        "bios.0060.cursor_shape": (None, {"0000"}),
+        "int10_03.shape": (None, {"0000"}),
+        "int10_03.page00.cx": (None, {"0000"}),
+        "bda.60": (None, {"00"}),
+        "bda.61": (None, {"00"}),
+    }),
+    # 05h with a page number above 7 changes nothing (as in QEMU); DOSBox takes the number modulo
+    # 8 and shows a page the program did not ask for (page 1 for 9).
+    "05h with a page above 7": ({"page_beyond_last"}, {
+        "int10_0F.bx": ("0100", {"0300"}),
+        "bda.4F": ("10", {"30"}),
+        "bda.62": ("01", {"03"}),
+        "bios.004E.page_offset": ("1000", {"3000"}),
+        "bios.0062.active_page": ("01", {"03"}),
+    }),
 }
 
 # Where DOSBox's video BIOS damages the screen, each by name: {name: (case, field prefix)}; the
@@ -362,9 +385,14 @@ def check_video_bios(args, work):
     accepted = set()
     for case in list(dosbox) + [c for c in emulated if c not in dosbox]:
         dosbox_fields, emulated_fields = dict(dosbox.get(case, {})), dict(emulated.get(case, {}))
-        for difference, fields in VIDEO_BIOS_DOCUMENTED_DIFFERENCES.items():
-            for (documented_case, name), values in fields.items():
-                if documented_case == case and (dosbox_fields.get(name), emulated_fields.get(name)) == values:
+        for difference, (cases, fields) in VIDEO_BIOS_DOCUMENTED_DIFFERENCES.items():
+            if cases is not None and case not in cases:
+                continue
+            for name, (dosbox_value, emulated_values) in fields.items():
+                if (name in dosbox_fields and name in emulated_fields
+                        and dosbox_value in (None, dosbox_fields[name])
+                        and emulated_fields[name] in emulated_values
+                        and dosbox_fields[name] != emulated_fields[name]):
                     del dosbox_fields[name], emulated_fields[name]
                     accepted.add(difference)
         for fault, (fault_case, prefix) in VIDEO_BIOS_DOSBOX_FAULTS.items():

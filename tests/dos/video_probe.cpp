@@ -39,7 +39,9 @@ void SetCursor(uint8_t page, uint8_t row, uint8_t column) {
 // Reads the character and attribute at a place through function 08h and writes them as a field.
 void PutReadBack(DumpOutput& out, uint8_t page, uint8_t row, uint8_t column) {
     SetCursor(page, row, column);
-    PutNumberedName(out, "read.", row, ".");
+    PutText(out, "read.");
+    PutHexByte(out, row);
+    Put(out, '.');
     PutHexByte(out, column);
     Put(out, '=');
     PutHexWord(out, Video(0x0800, MakeWord(page, 0)).ax);

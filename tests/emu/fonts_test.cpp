@@ -64,6 +64,12 @@ TEST_F(Fonts, TheRomFontsAreDistinctAndTheEightLineFontsUpperHalfFollowsItsLower
     const Registers rom8Upper = Video(0x1130, 0x0400);
     const Registers rom16 = Video(0x1130, 0x0600);
     EXPECT_EQ(rom8Upper.bp, rom8.bp + 128 * 8);
+    // The 9-dot replacement tables of the 8x14 and 8x16 fonts are two lists, each empty.
+    const Registers alternate14 = Video(0x1130, 0x0500);
+    const Registers alternate16 = Video(0x1130, 0x0700);
+    EXPECT_NE(alternate14.bp, alternate16.bp);
+    EXPECT_EQ(pc.ByteAt(alternate14.es, alternate14.bp), 0);
+    EXPECT_EQ(pc.ByteAt(alternate16.es, alternate16.bp), 0);
     std::vector<uint8_t> glyphs14, glyphs16;
     for (uint16_t i = 0; i < 64; ++i) {
         glyphs14.push_back(pc.ByteAt(rom14.es, static_cast<uint16_t>(rom14.bp + i)));

@@ -28,7 +28,7 @@ TEST_P(AdapterInformation, DescribesTheModeThePageAndTheVga) {
     EXPECT_EQ(ega.cx, 0x0009);  // no feature bits, switches 9 as 0088h keeps them
 
     const Registers display = Video(0x1A00, 0xFFFF);
-    EXPECT_EQ(display.ax, 0x001A);
+    EXPECT_EQ(display.ax, 0x1A1A);
     EXPECT_EQ(display.bx, 0x0008);  // VGA with colour analog display, no second one
 }
 

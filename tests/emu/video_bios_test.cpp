@@ -83,8 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
         ModeCase{0x02, 80, 25, 16, 0x1000, 0x0607, 0xB800, 0x07, {42, 42, 42}, {9, 9, 9}, 0x2D},
         ModeCase{0x03, 80, 25, 16, 0x1000, 0x0607, 0xB800, 0x07, {42, 42, 42}, {9, 9, 9}, 0x29},
         ModeCase{0x07, 80, 25, 16, 0x1000, 0x0607, 0xB000, 0x08, {0, 0, 0}, {9, 9, 9}, 0x29},
-        ModeCase{0x12, 80, 30, 16, 0xA000, 0x2000, 0, 0x07, {42, 42, 42}, {9, 9, 9}, 0x09},
-        ModeCase{0x13, 40, 25, 8, 0x2000, 0x2000, 0, 0x07, {42, 42, 42}, {8, 8, 16}, 0x09}),
+        ModeCase{0x12, 80, 30, 16, 0xA000, 0x0000, 0, 0x07, {42, 42, 42}, {9, 9, 9}, 0x09},
+        ModeCase{0x13, 40, 25, 8, 0x2000, 0x0000, 0, 0x07, {42, 42, 42}, {8, 8, 16}, 0x09}),
     [](const testing::TestParamInfo<ModeCase>& info) {
         return "Mode" + std::to_string(info.param.mode);
     });
@@ -321,7 +321,7 @@ TEST_F(VideoBios, TeletypeDrawsAdvancesAndScrollsAtTheBottom) {
 struct PageCase {
     uint8_t mode;
     uint8_t al;        // 05h
-    uint8_t page;      // the page made active (numbers count modulo 8)
+    uint8_t page;      // the page active after it (a number above 7 changes nothing)
     uint16_t offset;   // 004Eh
     uint16_t segment;  // where the page's first cell lies
 };
@@ -349,7 +349,7 @@ TEST_P(ActivePage, MovesThePageOffsetAndTheWritesOfTheActivePage) {
 INSTANTIATE_TEST_SUITE_P(Pages, ActivePage,
                          testing::Values(PageCase{0x03, 0, 0, 0x0000, 0xB800},
                                          PageCase{0x03, 2, 2, 0x2000, 0xB800},
-                                         PageCase{0x03, 9, 1, 0x1000, 0xB800},
+                                         PageCase{0x03, 9, 0, 0x0000, 0xB800},
                                          PageCase{0x01, 7, 7, 0x3800, 0xB800},
                                          PageCase{0x07, 1, 1, 0x1000, 0xB000}),
                          [](const testing::TestParamInfo<PageCase>& info) {

@@ -60,14 +60,44 @@ DOCUMENTED_DIFFERENCES = {
     # bit 5 (blink) cleared by 1003h BL=0. SeaBIOS leaves 00h, DOSBox keeps it. The dump's blink
     # bit is read from there, so the agreement check takes QEMU's from the adapter (blink_of).
     "no mode control byte at 0465h": (None, {
-        "bios.0065.mode_control": ("00", {"29", "09"}),
+        "bios.0065.mode_control": ("00", None),
+        "bda.65": ("00", None),
         "blink": ("00", {"01"}),
+    }),
+    # Likewise the CGA colour select value at 0466h: 30h in the emulated PC and DOSBox, 00h in
+    # SeaBIOS.
+    "no colour select byte at 0466h": (None, {"bda.66": ("00", {"30"})}),
+    # 0488h (feature bits high, switch settings low) and 048Ah (display combination index) are
+    # the BIOS's own; the documentation gives no values, and the emulated PC keeps DOSBox's. Its
+    # 12h BL = 10h answer (CX = 0009h) agrees with SeaBIOS's.
+    "BIOS-private bytes 0488h and 048Ah": (None, {
+        "bda.88": ("F9", {"09"}),
+        "bda.8A": ("08", {"0B"}),
+    }),
+    # 1019h returns the DAC pixel mask in BL (FFh after a mode set); SeaBIOS returns 00h.
+    "1019h reports no pixel mask": (None, {"int10_1019.bx": ("0000", {"00FF", "003F"})}),
+    # The DAC holds six bits a component: 1012h with 7Fh C1h 15h stores 3Fh 01h 15h, and 1015h
+    # and 1017h read that back. QEMU's DAC keeps all eight bits.
+    "DAC entries of eight bits": ({"dac"}, {
+        "int10_1015_43.cx": ("C115", {"0115"}),
+        "int10_1015_43.dx": ("7F00", {"3F00"}),
+        "dac.43": ("7F C1 15", {"3F 01 15"}),
+    }),
+    # 08h in a graphics mode reads the character from the pixels and has no attribute to give:
+    # AH = 0, as DOSBox gives it. SeaBIOS gives the colour the character was drawn in.
+    "08h colour in a graphics mode": ({"graphics12", "graphics13"}, {
+        f"read.{place}": (f"{colour}{character}", {f"00{character}"})
+        for place, colour, character in [
+            ("03.4F", "0C", "41"), ("04.00", "0C", "41"), ("05.01", "0E", "42"),
+            ("07.00", "09", "43"), ("07.01", "09", "44"), ("02.4F", "0C", "41"),
+            ("06.00", "09", "43"), ("03.27", "0C", "41"), ("02.27", "0C", "41")]
     }),
     # Mode 07h's palette registers are 00h 08h x7 10h 18h x7; SeaBIOS's switch from a colour
     # mode leaves 20h in register 0 (as if the attribute address flip-flop were out of step).
     "mode 07h palette register 0 after a colour mode": ({"mode07"}, {
         "palette": ("20 08 08 08 08 08 08 08 10 18 18 18 18 18 18 18",
                     {"00 08 08 08 08 08 08 08 10 18 18 18 18 18 18 18"}),
+        "overscan": ("20", {"00"}),
     }),
     # Mode 03h's palette registers are 00h-05h 14h 07h 38h-3Fh with overscan 00h; SeaBIOS's
     # switch from mode 07h writes them out of step (the video probe sets mode 03h after 07h
@@ -76,34 +106,40 @@ DOCUMENTED_DIFFERENCES = {
         "palette": ("13 03 02 05 04 07 14 09 00 08 3A 0A 3C 0C 3E 0E",
                     {"00 01 02 03 04 05 14 07 38 39 3A 3B 3C 3D 3E 3F"}),
         "overscan": ("01", {"00"}),
+        "int10_1008.bx": ("0100", {"0000"}),
     }),
-    # A ROM font load that recalculates the screen sets the regen length for the new rows:
-    # 28 rows of 80 in 8x14 take 1180h bytes, 1200h rounded up as the emulated PC keeps it.
-    # SeaBIOS's 1800h fits no row count it reports (DOSBox leaves 1000h: see dosbox_check.py).
+    # A font load that recalculates the screen sets the regen length for the new rows: 28 rows
+    # of 80 in 8x14 take 1180h bytes, 1200h rounded up as the emulated PC keeps it; 40 rows of
+    # a 10-line user font 1900h. SeaBIOS's 1800h and 2000h count a row more and round up to
+    # 800h (DOSBox leaves 1000h: see dosbox_check.py).
     "page size after the 8x14 font load": ({"font8x14"}, {
         "bios.004C.page_size": ("1800", {"1200"}),
+        "bda.4D": ("18", {"12"}),
     }),
+    "page size after a 10-line user font load": ({"font_user_recalculated"}, {
+        "bios.004C.page_size": ("2000", {"1900"}),
+        "bda.4D": ("20", {"19"}),
+    }),
+    # The BIOS records the cursor shape at 0460h as its cursor emulation sees it, in the lines of
+    # the 8-line CGA cell (0607h), whatever the font; a font load reprograms the CRT controller,
+    # not the recorded shape (DOSBox keeps 0607h too). SeaBIOS records the CRT controller's lines
+    # for the new height.
+    **{f"cursor shape after the {font} font load": ({case}, {
+        "bios.0060.cursor_shape": (shape, {"0607"}),
+        "int10_03.shape": (shape, {"0607"}),
+        "bda.60": (shape[2:], {"07"}),
+        "bda.61": (shape[:2], {"06"}),
+    }) for font, case, shape in [("8x14", "font8x14", "0B0C"), ("8x16", "font8x16", "0D0E"),
+                                 ("10-line user", "font_user_recalculated", "0708")]},
+    # A text mode set loads DAC entries 0-3Fh and leaves 40h-FFh as they were (as DOSBox does);
+    # SeaBIOS clears them. The documentation does not say; the emulated PC keeps DOSBox's.
+    "DAC entries 40h-FFh cleared by a text mode set": (
+        None, {f"dac.{entry:02X}": ("00 00 00", None) for entry in range(0x40, 0x100)}),
 }
 
 # Differences of the video probe not decided yet, reported to the owner of the emulated video
-# BIOS: QEMU's values are what the IBM documentation may well ask for.
-UNDECIDED_DIFFERENCES = {
-    "cursor shape after a mode 13h set": ({"mode13"}, {
-        "bios.0060.cursor_shape": ("0000", {"0607"}),
-        "int10_03.shape": ("0000", {"0607"}),
-    }),
-    "cursor shape after the 8x14 font load": ({"font8x14"}, {
-        "bios.0060.cursor_shape": ("0B0C", {"0607"}),
-        "int10_03.shape": ("0B0C", {"0607"}),
-    }),
-    "cursor shape after the 8x16 font load": ({"font8x16"}, {
-        "bios.0060.cursor_shape": ("0D0E", {"0607"}),
-        "int10_03.shape": ("0D0E", {"0607"}),
-    }),
-    "DAC entries 40h-FFh cleared by a text mode set": (
-        {"mode07", "font8x14", "font8x8", "font8x16"},
-        {f"dac.{entry:02X}": ("00 00 00", None) for entry in range(0x40, 0x100)}),
-}
+# BIOS: QEMU's values are what the IBM documentation may well ask for. None at present.
+UNDECIDED_DIFFERENCES = {}
 
 def build_image(loader, programs, jobs):
     """A floppy image: the loader, the header, the programs.

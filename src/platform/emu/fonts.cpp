@@ -17,7 +17,10 @@ constexpr uint16_t kRom8x14Offset = 0x1000;
 constexpr uint16_t kRom8x8Offset = 0x2000;
 constexpr uint16_t kRom8x8UpperHalfOffset = 0x2400;  // characters 80h-FFh
 constexpr uint16_t kRom8x16Offset = 0x3000;
-constexpr uint16_t kAlternateTablesOffset = 0x4000;  // empty 9-dot replacement tables
+// The 9-dot replacement tables of the 8x14 and 8x16 fonts, each a list of a character code and
+// its glyph, ended by code 0; both are empty.
+constexpr uint16_t kAlternate9x14Offset = 0x4000;
+constexpr uint16_t kAlternate9x16Offset = 0x4010;
 constexpr uint16_t kScanLinesPerScreen = 400;
 
 uint16_t RomFontOffset(uint8_t height) {
@@ -109,9 +112,9 @@ void GetFontInformation(Machine::State& state, Registers& regs) {
     case 0x02: font = {kRom8x14Offset, kVideoBiosSegment}; break;
     case 0x03: font = {kRom8x8Offset, kVideoBiosSegment}; break;
     case 0x04: font = {kRom8x8UpperHalfOffset, kVideoBiosSegment}; break;
-    case 0x05:
-    case 0x07: font = {kAlternateTablesOffset, kVideoBiosSegment}; break;
+    case 0x05: font = {kAlternate9x14Offset, kVideoBiosSegment}; break;
     case 0x06: font = {kRom8x16Offset, kVideoBiosSegment}; break;
+    case 0x07: font = {kAlternate9x16Offset, kVideoBiosSegment}; break;
     default: return;
     }
     regs.es = font.segment;
@@ -136,7 +139,8 @@ void ResetVideoRom(Machine::State& state) {
             }
         }
     }
-    state.memory[rom + kAlternateTablesOffset] = 0;
+    state.memory[rom + kAlternate9x14Offset] = 0;
+    state.memory[rom + kAlternate9x16Offset] = 0;
     state.SetVector(0x1F, {kRom8x8UpperHalfOffset, kVideoBiosSegment});
     state.SetVector(0x43, {kRom8x8Offset, kVideoBiosSegment});
 }

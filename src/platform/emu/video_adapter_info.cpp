@@ -29,10 +29,11 @@ void GetEgaInformation(const Machine::State& state, Registers& regs) {
 }
 
 // AL = 00h reads the display combination: AL = 1Ah (supported), BX = the active display code
-// low, the alternate high. Setting it (AL = 01h) is not supported: nothing changes.
+// low, the alternate high; AH is no result and stays. Setting it (AL = 01h) is not supported:
+// nothing changes.
 void RunDisplayCombination(Registers& regs) {
     if (LowByte(regs.ax) != 0x00) return;
-    regs.ax = 0x001A;
+    regs.ax = MakeWord(HighByte(regs.ax), 0x1A);
     regs.bx = kVgaColourDisplay;
 }
 

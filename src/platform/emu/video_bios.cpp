@@ -82,9 +82,9 @@ uint16_t ReadCharacter(const Machine::State& state, uint8_t page) {
 }
 
 // Function 05h: the page's place in video memory becomes the page offset that the display
-// starts at. Page numbers count modulo 8.
+// starts at. There are pages 0-7; another number changes nothing.
 void SetActivePage(Machine::State& state, uint8_t page) {
-    page &= 7;
+    if (page > 7) return;
     state.SetBda(bda::kActivePage, page);
     state.SetBdaWord(bda::kPageOffset,
                      static_cast<uint16_t>(page * state.BdaWord(bda::kPageSize)));

@@ -22,8 +22,8 @@ struct VideoModeInfo {
     uint16_t graphicsPageSize;  // 0 in a text mode, whose page size follows its cells
 };
 
-// A graphics mode set leaves the cursor shape and the mode control byte as they were (the
-// cursor is not shown and the CGA mode register has no such mode); their columns hold 0.
+// A graphics mode has no cursor (shape 0000h, as the VGA parameter table has it) and leaves the
+// mode control byte as it was (the CGA mode register has no such mode): that column holds 0.
 constexpr VideoModeInfo kModes[] = {
     {0x00, 40, 25, 16, 0x0607, 0x2C, 0x0C, ModeColours::Colour16, 0},
     {0x01, 40, 25, 16, 0x0607, 0x28, 0x0C, ModeColours::Colour16, 0},
@@ -167,10 +167,8 @@ void SetVideoMode(Machine::State& state, uint8_t modeAndFlags) {
                      graphics ? info->graphicsPageSize : TextPageSize(info->columns, info->rows));
     state.SetBdaWord(bda::kPageOffset, 0);
     for (uint8_t page = 0; page < 8; ++page) state.SetBdaWord(bda::kCursorPositions + 2 * page, 0);
-    if (!graphics) {
-        state.SetBdaWord(bda::kCursorShape, info->cursorShape);
-        state.SetBda(bda::kModeControl, info->modeControl);
-    }
+    state.SetBdaWord(bda::kCursorShape, info->cursorShape);
+    if (!graphics) state.SetBda(bda::kModeControl, info->modeControl);
     state.SetBda(bda::kActivePage, 0);
     state.SetBdaWord(bda::kCrtcPort, info->colours == ModeColours::Mono ? 0x03B4 : 0x03D4);
     state.SetBda(bda::kRowsMinusOne, static_cast<uint8_t>(info->rows - 1));

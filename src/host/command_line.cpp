@@ -4,11 +4,13 @@
 #include <filesystem>
 #include <system_error>
 
+#include "host/cp437.h"
+
 CommandTail MakeCommandTail(const std::vector<std::string>& arguments) {
     std::string text;
     for (const std::string& argument : arguments) {
         text += ' ';
-        text += argument;
+        text += Cp437FromUtf8(argument);
     }
     const bool cut = text.size() > kMaxCommandTail;
     if (cut) text.resize(kMaxCommandTail);

@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-// The longest command tail DOS keeps in the program segment prefix.
-constexpr size_t kMaxCommandTail = 127;
+// The longest command tail DOS passes: the program segment prefix holds 127 bytes after the
+// length, and the carriage return that ends the tail takes the last of them.
+constexpr size_t kMaxCommandTail = 126;
 // The longest program path the program reads after its environment.
 constexpr size_t kMaxProgramPath = 255;
 
@@ -15,9 +16,9 @@ struct CommandTail {
     bool cut;  // the arguments did not fit and were cut at kMaxCommandTail characters
 };
 
-// The arguments as COMMAND.COM passes them: each one after a blank (so the tail keeps the blank
-// that separated it from the program name), cut at kMaxCommandTail characters. No arguments
-// give the empty tail.
+// The arguments as COMMAND.COM passes them: each one converted from UTF-8 to CP437 and put
+// after a blank (so the tail keeps the blank that separated it from the program name), cut at
+// kMaxCommandTail characters. No arguments give the empty tail.
 CommandTail MakeCommandTail(const std::vector<std::string>& arguments);
 
 // An absolute host path in DOS form: "C:" and the path with "\" between directories, case kept,

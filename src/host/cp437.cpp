@@ -3,6 +3,7 @@
 #include <iconv.h>
 
 #include <array>
+#include <unordered_map>
 
 namespace {
 
@@ -51,4 +52,49 @@ std::array<std::string, 256> BuildGlyphTable() {
 const std::string& Cp437Glyph(uint8_t code) {
     static const std::array<std::string, 256> table = BuildGlyphTable();
     return table[code];
+}
+
+namespace {
+
+// The code of each glyph above ASCII, for reading UTF-8 text back into CP437.
+std::unordered_map<std::string, uint8_t> BuildCodeTable() {
+    std::unordered_map<std::string, uint8_t> codes;
+    for (int code = 0x01; code < 0x100; ++code) {
+        const std::string& glyph = Cp437Glyph(static_cast<uint8_t>(code));
+        if (glyph.size() > 1 && glyph != kReplacementGlyph) codes.emplace(glyph, code);
+    }
+    return codes;
+}
+
+// The bytes of the UTF-8 character that starts at text[start]: the lead byte and the
+// continuation bytes that follow it, as many as the lead byte announces.
+size_t CharacterLength(std::string_view text, size_t start) {
+    const uint8_t lead = static_cast<uint8_t>(text[start]);
+    const size_t announced = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    size_t length = 1;
+    while (length < announced && start + length < text.size() &&
+           (static_cast<uint8_t>(text[start + length]) & 0xC0) == 0x80) {
+        ++length;
+    }
+    return length;
+}
+
+}  // namespace
+
+std::string Cp437FromUtf8(std::string_view text) {
+    static const std::unordered_map<std::string, uint8_t> codes = BuildCodeTable();
+    std::string converted;
+    for (size_t start = 0; start < text.size();) {
+        const uint8_t lead = static_cast<uint8_t>(text[start]);
+        if (lead < 0x80) {
+            converted += static_cast<char>(lead);
+            ++start;
+            continue;
+        }
+        const size_t length = CharacterLength(text, start);
+        const auto found = codes.find(std::string(text.substr(start, length)));
+        converted += found != codes.end() ? static_cast<char>(found->second) : '?';
+        start += length;
+    }
+    return converted;
 }

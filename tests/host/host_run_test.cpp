@@ -44,6 +44,9 @@ TEST(HostRun, PassesTheProgramsExitCodeAndShowsWhatItPrinted) {
         {{"/r", "$f"}, 0, "0x3F 0x3F 0x3F\n"},
         {{"/R", "99"}, 1, "ERROR: Color value \"99\" not between 0-15\n"},
         {{"/W", "1", "0", "64", "0"}, 1, "ERROR: RGB value \"64\" not between 0-63\n"},
+        // UTF-8 arguments reach the program in CP437 and its screen comes back in UTF-8.
+        {{"/R", "é"}, 1, "ERROR: Color value \"é\" not between 0-15\n"},
+        {{"/R", "€1"}, 1, "ERROR: Color value \"?1\" not between 0-15\n"},
     };
     for (const Case& c : cases) {
         const Outcome outcome = RunHost(c.arguments);
@@ -61,12 +64,13 @@ TEST(HostRun, TheHelpScreenNamesTheProgramAfterItsPath) {
 }
 
 TEST(HostRun, ACommandLineTooLongForDosIsCutWithANote) {
-    // 40 times " /R 1" is 200 characters; the cut leaves 25 whole readings and " /" of the 26th.
+    // 40 times " /R 1" is 200 characters; the cut at 126 leaves 25 whole readings and " " of the
+    // 26th.
     std::vector<std::string> arguments;
     for (int i = 0; i < 40; ++i) arguments.insert(arguments.end(), {"/R", "1"});
     const Outcome outcome = RunHost(arguments);
     EXPECT_EQ(outcome.exitCode, 0);
-    EXPECT_NE(outcome.notes.find("127"), std::string::npos) << outcome.notes;
+    EXPECT_NE(outcome.notes.find("126"), std::string::npos) << outcome.notes;
     EXPECT_EQ(std::count(outcome.notes.begin(), outcome.notes.end(), '\n'), 1);
     std::string readings;
     for (int i = 0; i < 25; ++i) readings += "0x00 0x00 0x2A\n";

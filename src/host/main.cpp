@@ -8,6 +8,7 @@
 #include "host/ctrl_break.h"
 #include "host/host_options.h"
 #include "host/host_run.h"
+#include "host/output_file.h"
 #include "host/screen_render.h"
 
 namespace {
@@ -18,18 +19,13 @@ int NotYetSupported(const char* option) {
     return kUsageErrorExit;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    std::vector<std::string> arguments;
-    if (argc > 1) arguments.assign(argv + 1, argv + argc);
-    const HostOptions options = ParseHostOptions(arguments);
+int Run(const HostOptions& options, const char* argv0, std::ostream& output) {
     switch (options.action) {
         case HostOptions::Action::kHelp:
-            std::cout << HostUsage();
+            output << HostUsage();
             return 0;
         case HostOptions::Action::kVersion:
-            std::cout << VersionText();
+            output << VersionText();
             return 0;
         case HostOptions::Action::kUsageError:
             std::cerr << "textpal: " << options.error << "\n" << HostUsage();
@@ -42,8 +38,19 @@ int main(int argc, char** argv) {
 
     HostRun run;
     run.arguments = options.dosArguments;
-    run.dosProgramPath = DosProgramPath(ExecutablePath(argc > 0 ? argv[0] : ""));
+    run.dosProgramPath = DosProgramPath(ExecutablePath(argv0));
     run.colour = ShouldUseColour(isatty(STDOUT_FILENO) == 1, getenv("NO_COLOR"));
     CatchCtrlC();
-    return RunOnEmulatedPc(run, std::cout, std::cerr);
+    return RunOnEmulatedPc(run, output, std::cerr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> arguments;
+    if (argc > 1) arguments.assign(argv + 1, argv + argc);
+    OutputFile standardOutput(STDOUT_FILENO);
+    std::ostream output(&standardOutput);
+    const int exitCode = Run(ParseHostOptions(arguments), argc > 0 ? argv[0] : "", output);
+    return FinishOutput(output, standardOutput, exitCode, std::cerr);
 }

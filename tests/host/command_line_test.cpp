@@ -64,7 +64,8 @@ TEST(CommandTail, ArgumentsReachTheProgramInCp437) {
     const TailCase cases[] = {
         {{"/R", "é"}, " /R \x82"},
         {{"Ünïcödé"}, " \x9A" "n\x8B" "c\x94" "d\x82"},
-        {{"░▒▓█", "┌─┐", "αß", "£¥", "½", "\u00A0"}, " \xB0\xB1\xB2\xDB \xDA\xC4\xBF \xE0\xE1 \x9C\x9D \xAB \xFF"},
+        {{"░▒▓█", "┌─┐", "αß", "£¥", "½", "\u00A0"},
+         " \xB0\xB1\xB2\xDB \xDA\xC4\xBF \xE0\xE1 \x9C\x9D \xAB \xFF"},
         // The screen glyphs of the codes below 20h and of 7Fh are those codes.
         {{"☺♥", "⌂"}, " \x01\x03 \x7F"},
         // Characters CP437 lacks: one "?" each, whatever their length in UTF-8.

@@ -1,0 +1,170 @@
+// The textpal program as a user runs it: its options, arguments, output and exit status.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+struct Finished {
+    int status;  // as waitpid gives it
+    std::string output;
+    std::string errors;
+};
+
+std::string ReadWhole(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// Runs textpal with arguments; its standard output goes to outputPath, or to a pipe that nobody
+// reads when outputPath is empty. Standard error is captured.
+Finished RunTextpal(const std::vector<std::string>& arguments,
+                    const std::string& outputPath = "") {
+    char folder[] = "/tmp/textpal-command-XXXXXX";
+    EXPECT_NE(mkdtemp(folder), nullptr);
+    const std::string errorsPath = std::string(folder) + "/errors";
+    const std::string capturedPath = std::string(folder) + "/output";
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    int unreadPipe[2] = {-1, -1};
+    if (outputPath.empty()) {
+        EXPECT_EQ(pipe(unreadPipe), 0);
+        close(unreadPipe[0]);  // the reader is gone before the program starts
+        posix_spawn_file_actions_adddup2(&actions, unreadPipe[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, unreadPipe[1]);
+    } else {
+        const std::string& path = outputPath == "capture" ? capturedPath : outputPath;
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, path.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    }
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorsPath.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    // The program starts with SIGPIPE as a shell leaves it: at its default.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+
+    std::vector<char*> argv = {const_cast<char*>(TEXTPAL_PROGRAM)};
+    for (const std::string& argument : arguments) {
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
+    pid_t child = -1;
+    EXPECT_EQ(posix_spawn(&child, TEXTPAL_PROGRAM, &actions, &attributes, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    if (unreadPipe[1] >= 0) close(unreadPipe[1]);
+    int status = 0;
+    EXPECT_EQ(waitpid(child, &status, 0), child);
+
+    Finished finished{status, ReadWhole(capturedPath), ReadWhole(errorsPath)};
+    unlink(errorsPath.c_str());
+    unlink(capturedPath.c_str());
+    rmdir(folder);
+    return finished;
+}
+
+int ExitStatus(const Finished& finished) {
+    EXPECT_TRUE(WIFEXITED(finished.status)) << finished.status;
+    return WEXITSTATUS(finished.status);
+}
+
+bool StartsWith(const std::string& text, const std::string& start) {
+    return text.compare(0, start.size(), start) == 0;
+}
+
+TEST(TextpalCommand, HelpAndVersionGoToStandardOutputAndExit0) {
+    for (const char* help : {"--help", "-h"}) {
+        const Finished finished = RunTextpal({"/T", help}, "capture");
+        EXPECT_EQ(ExitStatus(finished), 0) << help;
+        EXPECT_TRUE(StartsWith(finished.output, "usage: textpal [host options] [switches]\n"))
+            << finished.output;
+        EXPECT_EQ(finished.errors, "");
+    }
+    const Finished version = RunTextpal({"--version"}, "capture");
+    EXPECT_EQ(ExitStatus(version), 0);
+    EXPECT_TRUE(StartsWith(version.output, "textpal 0.10 (beta)\nrevision ")) << version.output;
+    EXPECT_GT(version.output.size(), std::string("textpal 0.10 (beta)\nrevision \n").size());
+    EXPECT_EQ(version.errors, "");
+}
+
+TEST(TextpalCommand, AnOptionItCannotUseGivesTheUsageOnStandardErrorAndExit2) {
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--bogus", "/T"}, "textpal: unknown option '--bogus'\n"},
+        {{"/T", "--png"}, "textpal: option '--png' needs a file name\n"},
+    };
+    for (const auto& [arguments, error] : cases) {
+        const Finished finished = RunTextpal(arguments, "capture");
+        EXPECT_EQ(ExitStatus(finished), 2) << error;
+        EXPECT_EQ(finished.output, "");
+        EXPECT_TRUE(StartsWith(finished.errors, error + "usage: textpal")) << finished.errors;
+    }
+}
+
+TEST(TextpalCommand, TheProgramsSwitchesAndItsExitCodeComeThrough) {
+    struct Case {
+        std::vector<std::string> arguments;
+        int exitStatus;
+        std::string output;
+    };
+    const Case cases[] = {
+        {{"/X"}, 0, ""},
+        {{"/R", "1"}, 0, "0x00 0x00 0x2A\n"},
+        {{"--emulated", "/R", "$F"}, 0, "0x3F 0x3F 0x3F\n"},
+        {{"/R", "é"}, 1, "ERROR: Color value \"é\" not between 0-15\n"},
+        {{"--", "--R"}, 0, ""},
+    };
+    for (const Case& c : cases) {
+        const Finished finished = RunTextpal(c.arguments, "capture");
+        EXPECT_EQ(ExitStatus(finished), c.exitStatus) << c.arguments.back();
+        EXPECT_EQ(finished.output, c.output);
+        EXPECT_EQ(finished.errors, "");
+    }
+}
+
+TEST(TextpalCommand, OutputThatCannotBeWrittenIsReportedWithExit74) {
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"/T"}, {"/R", "99"}, {"--help"}, {"--version"}}) {
+        const Finished finished = RunTextpal(arguments, "/dev/full");
+        EXPECT_EQ(ExitStatus(finished), 74) << arguments.front();
+        EXPECT_EQ(finished.errors, "textpal: cannot write the output: No space left on device\n");
+    }
+}
+
+TEST(TextpalCommand, AReaderThatHasGoneEndsTheProgramBySigpipe) {
+    const Finished finished = RunTextpal({"/T"});
+    ASSERT_TRUE(WIFSIGNALED(finished.status)) << finished.status;
+    EXPECT_EQ(WTERMSIG(finished.status), SIGPIPE);
+    EXPECT_EQ(finished.errors, "");
+}
+
+TEST(TextpalCommand, OptionsOfOutputsNotYetBuiltSaySoAndExit2) {
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--reset"}, {"--png", "out.png", "/T"}}) {
+        const Finished finished = RunTextpal(arguments, "capture");
+        EXPECT_EQ(ExitStatus(finished), 2) << arguments.front();
+        EXPECT_EQ(finished.output, "");
+        EXPECT_EQ(finished.errors, "textpal: " + arguments.front() + " is not yet supported\n");
+    }
+}
+
+}  // namespace

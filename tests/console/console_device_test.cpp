@@ -115,35 +115,55 @@ TEST_F(ConsoleDevice, OpenForAppendingLeavesTheStreamOpenForOutput) {
     EXPECT_EQ(stream.Mode, kStreamOutput);
     Write(stream, "appended");
     EXPECT_EQ(Pc().RowText(0).substr(0, 8), "appended");
-    CloseStream(stream);
-    EXPECT_EQ(stream.Mode, kStreamClosed);
 }
 
-TEST_F(ConsoleDevice, AStreamOpenedForReadingIsAtItsEnd) {
+// The stream layer marks a stream closed whatever the device does, so the close entry is
+// called on its own here.
+TEST_F(ConsoleDevice, CloseEntryLeavesTheStreamClosed) {
+    for (const uint16_t mode : {kStreamOutput, kStreamInput}) {
+        TextStream stream;
+        BindConsoleDevice(stream);
+        stream.Mode = mode;
+        EXPECT_EQ(ConsoleClose(stream), 0);
+        EXPECT_EQ(stream.Mode, kStreamClosed) << "mode " << std::hex << mode;
+    }
+    EXPECT_TRUE(Pc().Log().empty());
+}
+
+// The device has no input: either entry called on a stream open for reading leaves nothing to
+// read, whatever the buffer held, and leaves the keyboard alone. (Opening a stream empties its
+// buffer in the stream layer, so the entries are called on their own here.)
+struct InputEntryCase {
+    const char* name;
+    StreamEntry entry;
+};
+
+class InputEntry : public ConsoleTest, public ::testing::WithParamInterface<InputEntryCase> {};
+
+TEST_P(InputEntry, LeavesNothingToRead) {
     TextStream stream;
     BindConsoleDevice(stream);
     OpenForReading(stream);
-    EXPECT_EQ(stream.Mode, kStreamInput);
+    ASSERT_EQ(stream.Mode, kStreamInput);
     Pc().PushKey(0x1E61);
+    stream.Buffer[0] = 'k';
+    stream.BufPos = 3;
+    stream.BufEnd = 9;
+    EXPECT_EQ(GetParam().entry(stream), 0);
+    EXPECT_EQ(stream.BufPos, 0);
+    EXPECT_EQ(stream.BufEnd, 0);
+    EXPECT_EQ(stream.Mode, kStreamInput);
     uint8_t ch = 0;
     EXPECT_FALSE(ReadChar(stream, ch));
     EXPECT_TRUE(AtEndOfStream(stream));
-    EXPECT_EQ(stream.BufEnd, 0);
-    EXPECT_EQ(stream.BufPos, 0);
     EXPECT_EQ(Pc().KeysWaiting(), 1u);
+    EXPECT_TRUE(Pc().Log().empty());
 }
 
-TEST_F(ConsoleDevice, FlushDropsWaitingInput) {
-    TextStream stream;
-    BindConsoleDevice(stream);
-    stream.Mode = kStreamInput;
-    stream.BufPos = 3;
-    stream.BufEnd = 9;
-    EXPECT_EQ(ConsoleFlush(stream), 0);
-    EXPECT_EQ(stream.BufPos, 0);
-    EXPECT_EQ(stream.BufEnd, 0);
-    EXPECT_EQ(Pc().CountVideoMemoryStores(), 0u);
-}
+INSTANTIATE_TEST_SUITE_P(Entries, InputEntry,
+                         ::testing::Values(InputEntryCase{"InOut", ConsoleInOut},
+                                           InputEntryCase{"Flush", ConsoleFlush}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ConsoleDevice, ServesNothingWhileClosed) {
     TextStream stream;

@@ -151,6 +151,9 @@ class FontSelector : public ConsoleTest, public ::testing::WithParamInterface<Fo
 
 TEST_P(FontSelector, LoadsExactlyTheFontItNames) {
     const FontSelectorCase& c = GetParam();
+    // A user font with bit 7 was loaded before: each switch starts the two flags afresh.
+    Console.UserFontLoaded = 1;
+    Console.UserFontBit7 = 1;
     SetTextMode(MakeWord(c.selector, 0x03));
 
     std::vector<uint16_t> expected = {0x0003};

@@ -58,6 +58,22 @@ TEST_F(Cursor, BottomRightCellReturnsToTheTopLeftWhenScrollAtBottomIsOff) {
     EXPECT_EQ(Console.CursorRow, 0);
 }
 
+TEST_F(Cursor, LineFeedOnTheBottomRowScrollsEvenWhenScrollAtBottomIsOff) {
+    FillScreenByRows();
+    SetWindow(11, 3, 20, 6);
+    Console.CurrentAttr = 0x4F;
+    Console.ScrollAtBottom = 0;
+    MoveCursor(4, 4);
+    LineFeed();
+    EXPECT_EQ(Pc().CellAt(10, 2), (Cell{'d', 0x23}));
+    EXPECT_EQ(Pc().CellAt(19, 4), (Cell{'f', 0x25}));
+    EXPECT_EQ(Pc().CellAt(10, 5), (Cell{' ', 0x4F}));
+    EXPECT_EQ(Pc().CellAt(9, 2), (Cell{'c', 0x22}));
+    EXPECT_EQ(Console.CursorColumn, 3);
+    EXPECT_EQ(Console.CursorRow, 3);
+    EXPECT_EQ(Pc().CursorPosition(0), PackCell(13, 5));
+}
+
 TEST_F(Cursor, LastColumnOfAnotherRowWrapsToTheNextRow) {
     SetWindow(11, 3, 20, 6);
     MoveCursor(10, 2);

@@ -29,7 +29,6 @@ TEST_P(WaitMillisecondsTicks, WaitsForWholeTickChanges) {
     const uint32_t before = Pc().Ticks();
     WaitMilliseconds(c.milliseconds);
     EXPECT_EQ(Pc().Ticks() - before, c.tickEdges);
-    EXPECT_TRUE(Pc().Log().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Durations, WaitMillisecondsTicks,

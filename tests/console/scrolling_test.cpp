@@ -160,6 +160,15 @@ TEST_P(SeekLineEndFinds, TheLastCharacterThatIsNotABlank) {
     SeekLineEnd();
     EXPECT_EQ(Console.CursorColumn, c.column);
     EXPECT_EQ(Console.CursorRow, 1);
+    // The scan stops at the window's leftmost cell without reading it.
+    uint16_t hardwareCursor = 0;
+    for (const Registers& regs : Pc().InterruptCalls(0x10)) {
+        if (HighByte(regs.ax) == 0x02) hardwareCursor = regs.dx;
+        if (HighByte(regs.ax) == 0x08) {
+            EXPECT_NE(hardwareCursor, PackCell(kLeft, kTop + 1)) << "the leftmost cell was read";
+        }
+    }
+    EXPECT_GE(Pc().CountVideoCalls(0x08), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, SeekLineEndFinds,
@@ -179,21 +188,45 @@ protected:
     }
 };
 
-TEST_F(BiosDrawnWindow, NextCharacterLandsAtTheCursorAfterScrollLeft) {
+// The cell operations leave the hardware cursor on the cursor's cell; the cursor stands on
+// column 3 of the window's row 1, and 'x' drawn next must land there. The row shows what the
+// operation did and where 'x' went.
+struct NextCharacterCase {
+    const char* name;
+    void (*operation)();
+    const char* row;  // window row 1 afterwards, '.' a blank in kBlankAttr
+};
+
+class NextCharacterAfter : public BiosDrawnWindow,
+                           public ::testing::WithParamInterface<NextCharacterCase> {};
+
+TEST_P(NextCharacterAfter, LandsAtTheCursor) {
+    const NextCharacterCase& c = GetParam();
     MoveCursor(4, 2);
-    ScrollLeft(1);
+    c.operation();
     PutChar('x');
-    EXPECT_EQ(Pc().CellAt(kLeft + 3, kTop + 1).character, 'x');
-    EXPECT_EQ(Pc().CellAt(kLeft + 0, kTop + 1).character, 'G');
+    for (uint8_t column = 0; column < kWidth; ++column) {
+        const char ch = c.row[column];
+        const Cell expected = ch == '.'   ? Cell{' ', kBlankAttr}
+                              : ch == 'x' ? Cell{'x', kBlankAttr}
+                                          : Cell{static_cast<uint8_t>(ch), AttrOfLetter(ch)};
+        EXPECT_EQ(Pc().CellAt(kLeft + column, kTop + 1), expected) << "column " << int(column);
+    }
+    for (uint8_t row : {0, 2, 3}) {
+        EXPECT_EQ(Pc().RowText(kTop + row).find('x'), std::string::npos) << "row " << int(row);
+    }
+    EXPECT_EQ(Pc().CursorPosition(0), PackCell(kLeft + 4, kTop + 1));
 }
 
-TEST_F(BiosDrawnWindow, NextCharacterLandsAtTheCursorAfterScrollRight) {
-    MoveCursor(4, 2);
-    ScrollRight(1);
-    PutChar('x');
-    EXPECT_EQ(Pc().CellAt(kLeft + 3, kTop + 1).character, 'x');
-    EXPECT_EQ(Pc().CellAt(kLeft + 0, kTop + 1), (Cell{' ', kBlankAttr}));
-}
+INSTANTIATE_TEST_SUITE_P(
+    CellOperations, NextCharacterAfter,
+    ::testing::Values(NextCharacterCase{"InsertChar", InsertChar, "FGHxI"},
+                      NextCharacterCase{"DeleteChar", DeleteChar, "FGHx."},
+                      NextCharacterCase{"InsertColumn", InsertColumn, "FGHxI"},
+                      NextCharacterCase{"DeleteColumn", DeleteColumn, "FGHx."},
+                      NextCharacterCase{"ScrollLeft", [] { ScrollLeft(1); }, "GHIx."},
+                      NextCharacterCase{"ScrollRight", [] { ScrollRight(1); }, ".FGxI"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BiosDrawnWindow, NextCharacterLandsAfterTheLineEnd) {
     for (uint8_t column = 2; column < kWidth; ++column) {

@@ -8,6 +8,11 @@
 # $TEXTPAL_COM names one to run.
 set -eu
 
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+    echo "dosbox.sh: no display (neither DISPLAY nor WAYLAND_DISPLAY is set): DOSBox needs a window" >&2
+    exit 1
+fi
+
 repo=$(cd "$(dirname "$0")/.." && pwd)
 program=${TEXTPAL_COM:-}
 if [ -z "$program" ]; then

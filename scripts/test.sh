@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the unit and scenario tests on the emulated PC, the
-# DOSBox and QEMU end-to-end tests of TEXTPAL.COM, and the host tests again under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# DOSBox and QEMU end-to-end tests of TEXTPAL.COM, the installation and the Debian package, and
+# the host tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh dosbox python3 qemu-system-x86 seabios
+# dosbox, python3, qemu-system-x86 and seabios for the end-to-end tests; dpkg-dev, file, man-db
+# and groff-base to build the Debian package and check the installation and its manual page.
+scripts/install-deps.sh dosbox python3 qemu-system-x86 seabios dpkg-dev file man-db groff-base
 jobs=$(nproc)
 
 cmake -S . -B build -DTEXTPAL_DOS=ON >/dev/null

@@ -48,7 +48,7 @@ const Machine::State& Machine::state() const { return *state_; }
 
 void Machine::PowerOn() {
     State& s = *state_;
-    s.memory.fill(0);
+    s.memory.Clear();
     s.hostBuffers.clear();
     s.log.clear();
     s.scrolledOffRows.clear();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/emu/machine.h"
+#include "platform/emu/pc_memory.h"
 
 namespace emu {
 
@@ -59,7 +60,7 @@ constexpr uint16_t kFontBytesPerCharacter = 32;  // the character generator's sl
 
 struct Machine::State {
     // --- Memory --------------------------------------------------------------------------
-    std::array<uint8_t, kMemorySize> memory{};
+    PcMemory memory{kMemorySize};
     std::vector<uint8_t*> hostBuffers;  // index i lives at segment kHostBufferSegmentBase + i
 
     // The byte at segment:offset as the BIOS reaches it: a registered program buffer or the

@@ -1,0 +1,72 @@
+#!/usr/bin/env python3
+"""Times the textpal programs and prints a table (Markdown, as the README shows it).
+
+    benchmarks/benchmark.py BUILD_DIR [--runs N]
+
+Start-to-exit time of `textpal /T` with its output to /dev/null, against a trivial C++ program
+built the same way; wall and CPU time of the fades `/F 0` and `/F 5`; the size of TEXTPAL.COM.
+Each figure is the median of the runs. The machine may be shared: run it on a quiet machine.
+"""
+import argparse
+import os
+import statistics
+import subprocess
+import sys
+import time
+
+
+def run_once(command):
+    """Runs command with its output to /dev/null; returns wall and CPU (user + system) seconds."""
+    with open(os.devnull, "wb") as devnull:
+        start = time.perf_counter()
+        process = subprocess.Popen(command, stdout=devnull, stderr=subprocess.DEVNULL)
+        _, status, usage = os.wait4(process.pid, 0)
+        wall = time.perf_counter() - start
+    if os.waitstatus_to_exitcode(status) != 0:
+        sys.exit(f"benchmark: {' '.join(command)} failed with status {status}")
+    return wall, usage.ru_utime + usage.ru_stime
+
+
+def medians(command, runs):
+    for _ in range(2):  # warm the page cache and the dynamic loader's caches
+        run_once(command)
+    samples = [run_once(command) for _ in range(runs)]
+    return (statistics.median(wall for wall, _ in samples),
+            statistics.median(cpu for _, cpu in samples))
+
+
+def milliseconds(seconds):
+    return f"{seconds * 1000:.2f} ms"
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("build", help="the build directory")
+    parser.add_argument("--runs", type=int, default=31, help="runs of each start-up measure")
+    arguments = parser.parse_args()
+    build = arguments.build
+    textpal = os.path.join(build, "textpal")
+    trivial = os.path.join(build, "trivial_program")
+
+    start_wall, start_cpu = medians([textpal, "/T"], arguments.runs)
+    trivial_wall, trivial_cpu = medians([trivial], arguments.runs)
+    fade_runs = max(3, arguments.runs // 10)
+    fade0_wall, fade0_cpu = medians([textpal, "/F", "0"], fade_runs)
+    fade5_wall, fade5_cpu = medians([textpal, "/F", "5"], fade_runs)
+    size = os.path.getsize(os.path.join(build, "TEXTPAL.COM"))
+
+    print(f"| Measure (median of {arguments.runs} runs; fades {fade_runs}) | Wall | CPU |")
+    print("| --- | --- | --- |")
+    print(f"| `TEXTPAL.COM` size | {size:,} bytes | |")
+    print(f"| `textpal /T > /dev/null`, start to exit | {milliseconds(start_wall)} | "
+          f"{milliseconds(start_cpu)} |")
+    print(f"| trivial C++ program, built the same way | {milliseconds(trivial_wall)} | "
+          f"{milliseconds(trivial_cpu)} |")
+    print(f"| ratio `textpal /T` / trivial program | {start_wall / trivial_wall:.2f} | "
+          f"{start_cpu / trivial_cpu:.2f} |")
+    print(f"| `textpal /F 0` | {milliseconds(fade0_wall)} | {milliseconds(fade0_cpu)} |")
+    print(f"| `textpal /F 5` | {milliseconds(fade5_wall)} | {milliseconds(fade5_cpu)} |")
+
+
+if __name__ == "__main__":
+    main()

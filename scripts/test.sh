@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the unit and scenario tests on the emulated PC, the
-# DOSBox and QEMU end-to-end tests of TEXTPAL.COM, the installation and the Debian package, and
-# the host tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# DOSBox and QEMU end-to-end tests of TEXTPAL.COM, the installation and the Debian package, the
+# host tests again under AddressSanitizer and UndefinedBehaviorSanitizer, and a short run of the
+# command-tail fuzzer (clang's libFuzzer).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # dosbox, python3, qemu-system-x86 and seabios for the end-to-end tests; dpkg-dev, file, man-db
-# and groff-base to build the Debian package and check the installation and its manual page.
-scripts/install-deps.sh dosbox python3 qemu-system-x86 seabios dpkg-dev file man-db groff-base
+# and groff-base to build the Debian package and check the installation and its manual page;
+# clang and libclang-rt-14-dev for the fuzzer.
+scripts/install-deps.sh dosbox python3 qemu-system-x86 seabios dpkg-dev file man-db groff-base \
+  clang libclang-rt-14-dev
 jobs=$(nproc)
 
 cmake -S . -B build -DTEXTPAL_DOS=ON >/dev/null
@@ -18,3 +21,8 @@ cmake -S . -B build-sanitize -DTEXTPAL_DOS=OFF -DTEXTPAL_SANITIZE=ON >/dev/null
 cmake --build build-sanitize -j"$jobs"
 (cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --output-on-failure -j"$jobs")
+
+# A short, fixed run of the fuzzer from its seed corpus; scripts/fuzz.sh makes a long one.
+cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DTEXTPAL_DOS=OFF -DTEXTPAL_FUZZ=ON >/dev/null
+cmake --build build-fuzz -j"$jobs" --target command_tail_fuzzer
+(cd build-fuzz && ctest --output-on-failure -R '^fuzz_')

@@ -5,7 +5,7 @@
 #include "host/screen_render.h"
 #include "platform/emu/machine.h"
 
-int RunOnEmulatedPc(const HostRun& run, std::ostream& screen, std::ostream& notes) {
+std::string StartEmulatedPc(const HostRun& run, std::ostream& notes) {
     const CommandTail tail = MakeCommandTail(run.arguments);
     if (tail.cut) {
         notes << "textpal: the command line is longer than the " << kMaxCommandTail
@@ -15,7 +15,13 @@ int RunOnEmulatedPc(const HostRun& run, std::ostream& screen, std::ostream& note
     pc.PowerOn();
     pc.UseRealTime(true);
     pc.SetProgramPath(run.dosProgramPath);
-    const uint8_t exitCode = emu::RunProgram(ProgramEntry, tail.text);
+    return tail.text;
+}
+
+int RunOnEmulatedPc(const HostRun& run, std::ostream& screen, std::ostream& notes) {
+    const std::string tail = StartEmulatedPc(run, notes);
+    emu::Machine& pc = emu::Pc();
+    const uint8_t exitCode = emu::RunProgram(ProgramEntry, tail);
 
     const std::vector<ScreenRow> rows = UsedRows(pc);
     screen << (run.colour ? RenderColour(rows, pc) : RenderPlainText(rows));

@@ -1,7 +1,10 @@
-// textpal for Linux: runs the DOS program on an emulated VGA PC and shows its screen.
+// textpal for Linux: runs the DOS program on an emulated VGA PC and shows its screen, on the
+// terminal itself when the terminal tells its colours.
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <iostream>
 
 #include "host/command_line.h"
@@ -10,13 +13,27 @@
 #include "host/host_run.h"
 #include "host/output_file.h"
 #include "host/screen_render.h"
+#include "host/terminal_colours.h"
+#include "host/terminal_query.h"
+#include "host/terminal_run.h"
 
 namespace {
 
-// Until the terminal and picture outputs exist, their options say so rather than do nothing.
+// Until the picture output exists, its option says so rather than do nothing.
 int NotYetSupported(const char* option) {
     std::cerr << "textpal: " << option << " is not yet supported\n";
     return kUsageErrorExit;
+}
+
+unsigned TerminalColumns(int fd) {
+    winsize size{};
+    return ioctl(fd, TIOCGWINSZ, &size) == 0 ? size.ws_col : 0;
+}
+
+// A terminal that takes no control sequences at all.
+bool DumbTerminal() {
+    const char* term = getenv("TERM");
+    return term != nullptr && std::strcmp(term, "dumb") == 0;
 }
 
 int Run(const HostOptions& options, const char* argv0, std::ostream& output) {
@@ -33,7 +50,10 @@ int Run(const HostOptions& options, const char* argv0, std::ostream& output) {
         case HostOptions::Action::kRun:
             break;
     }
-    if (options.reset) return NotYetSupported("--reset");
+    if (options.reset) {
+        output << ResetAllColours();
+        return 0;
+    }
     if (!options.pngFile.empty()) return NotYetSupported("--png");
 
     HostRun run;
@@ -41,6 +61,11 @@ int Run(const HostOptions& options, const char* argv0, std::ostream& output) {
     run.dosProgramPath = DosProgramPath(ExecutablePath(argv0));
     run.colour = ShouldUseColour(isatty(STDOUT_FILENO) == 1, getenv("NO_COLOR"));
     CatchCtrlC();
+    if (run.colour && !options.emulated && !DumbTerminal()) {
+        if (const auto colours = AskTerminalColours(STDOUT_FILENO)) {
+            return RunOnTerminal(run, *colours, TerminalColumns(STDOUT_FILENO), output, std::cerr);
+        }
+    }
     return RunOnEmulatedPc(run, output, std::cerr);
 }
 

@@ -139,6 +139,8 @@ void Machine::SetWordAt(uint16_t segment, uint16_t offset, uint16_t value) {
     state_->WriteWord(segment, offset, value);
 }
 
+void Machine::SetObserver(MachineObserver* observer) { state_->observer = observer; }
+
 // --- Log ------------------------------------------------------------------------------------
 
 void Machine::State::LogInterrupt(uint8_t vector, const Registers& regs) {

@@ -64,6 +64,21 @@ struct FontLoad {
     FarAddress source;       // where the glyphs were read
 };
 
+// Told by the machine after each platform call of the program that may have changed what the
+// screen shows, so that the host can show it elsewhere as it happens. The machine calls it in
+// the middle of the program's run: it may read the machine but not call the platform.
+class MachineObserver {
+public:
+    // The palette registers, the DAC or the blink setting may differ.
+    virtual void PaletteChanged() = 0;
+    // Cells or the cursor may differ; cleared when the call blanked the whole screen (a scroll
+    // of the whole screen by its height or more, a mode set that clears).
+    virtual void ScreenChanged(bool cleared) = 0;
+
+protected:
+    ~MachineObserver() = default;
+};
+
 class Machine {
 public:
     Machine();  // powered on
@@ -153,6 +168,10 @@ public:
     const std::string& DosOutput() const;
     // Makes writes to a DOS handle fail with the given DOS error code (0: succeed).
     void FailHandleWrites(uint16_t dosError);
+
+    // --- Observer ----------------------------------------------------------------------------
+    // The observer told of the program's changes from now on (nullptr: none). PowerOn keeps it.
+    void SetObserver(MachineObserver* observer);
 
     // --- Log ---------------------------------------------------------------------------------
     const std::vector<Event>& Log() const;

@@ -95,6 +95,7 @@ struct Machine::State {
     FontLoad loadedFont{};
     std::vector<Cell> graphicsGrid;  // characters the BIOS drew in a graphics mode
     std::vector<std::vector<Cell>> scrolledOffRows;
+    bool screenBlanked = false;  // the last BIOS call blanked the whole screen, for the observer
 
     bool GraphicsMode() const;
     uint8_t Columns() const { return Bda(bda::kColumns); }
@@ -135,6 +136,9 @@ struct Machine::State {
     static_assert(std::atomic<bool>::is_always_lock_free);
     bool divisionErrorPending = false;
     uint16_t divisionFaultOffset = 0;
+
+    // --- Observer --------------------------------------------------------------------------
+    MachineObserver* observer = nullptr;
 
     // --- Log -------------------------------------------------------------------------------
     std::vector<Event> log;

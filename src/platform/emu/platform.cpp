@@ -28,12 +28,38 @@ bool IsTickCount(uint16_t segment, uint16_t offset) {
     return Machine::State::Linear(segment, offset) == emu::kTickCountAddress;
 }
 
+// The video memory of every mode, A000h to BFFFh.
+bool IsVideoMemory(uint16_t segment, uint16_t offset) {
+    const uint32_t linear = Machine::State::Linear(segment, offset);
+    return linear >= 0xA0000 && linear < 0xC0000;
+}
+
+// The VGA's attribute controller and DAC ports, 3C0h to 3C9h.
+bool IsPalettePort(uint16_t port) { return port >= 0x3C0 && port <= 0x3C9; }
+
+void TellScreenChanged(Machine::State& state, bool cleared) {
+    if (state.observer != nullptr) state.observer->ScreenChanged(cleared);
+}
+
+void TellPaletteChanged(Machine::State& state) {
+    if (state.observer != nullptr) state.observer->PaletteChanged();
+}
+
+// After a video BIOS call: function 00h sets the mode's colours and clears, function 10h works on
+// the palette and the blink setting, the others may move the cursor or change cells.
+void TellVideoBiosCall(Machine::State& state, uint8_t function) {
+    if (function == 0x00 || function == 0x10) TellPaletteChanged(state);
+    if (function != 0x10) TellScreenChanged(state, state.screenBlanked);
+}
+
 }  // namespace
 
 void CallVideoBios(Registers& regs) {
     Machine::State& state = Enter();
     state.LogInterrupt(0x10, regs);
+    state.screenBlanked = false;
     emu::RunVideoBios(state, regs);
+    TellVideoBiosCall(state, HighByte(regs.ax));
 }
 
 void CallKeyboardBios(Registers& regs) {
@@ -65,6 +91,9 @@ void PokeByte(uint16_t segment, uint16_t offset, uint8_t value) {
     if (state.IsHostBuffer(segment) || Machine::State::Linear(segment, offset) < emu::kRomStart) {
         state.WriteByte(segment, offset, value);
     }
+    if (!state.IsHostBuffer(segment) && IsVideoMemory(segment, offset)) {
+        TellScreenChanged(state, false);
+    }
 }
 
 void PokeWord(uint16_t segment, uint16_t offset, uint16_t value) {
@@ -77,6 +106,9 @@ void PokeWord(uint16_t segment, uint16_t offset, uint16_t value) {
     }
     if (host || Machine::State::Linear(segment, next) < emu::kRomStart) {
         state.WriteByte(segment, next, HighByte(value));
+    }
+    if (!host && (IsVideoMemory(segment, offset) || IsVideoMemory(segment, next))) {
+        TellScreenChanged(state, false);
     }
 }
 
@@ -91,6 +123,7 @@ void WritePort(uint16_t port, uint8_t value) {
     Machine::State& state = Enter();
     state.LogPort(emu::EventKind::PortWrite, port, value);
     emu::WriteTimerPort(state, port, value);
+    if (IsPalettePort(port)) TellPaletteChanged(state);
 }
 
 // Each buffer gets a segment of its own in a range nothing else uses, with the buffer at
@@ -135,7 +168,9 @@ void RemoveProcessHandlers() { emu::RemoveHandlers(Enter()); }
 uint16_t WriteHandle(uint16_t handle, const uint8_t* data, uint16_t count, uint16_t& written) {
     Machine::State& state = Enter();
     LogDosCall(state, 0x4000, handle, count);
-    return emu::WriteToHandle(state, handle, data, count, written);
+    const uint16_t error = emu::WriteToHandle(state, handle, data, count, written);
+    if (written > 0) TellScreenChanged(state, false);
+    return error;
 }
 
 uint16_t ReadHandle(uint16_t handle, uint8_t* /*data*/, uint16_t capacity, uint16_t& read) {

@@ -32,6 +32,10 @@ void ScrollWindow(Machine::State& state, bool up, uint8_t lines, uint8_t fillAtt
     if (top > lastRow || left > lastColumn) return;
     const unsigned height = lastRow - top + 1;
     const unsigned count = (lines == 0 || lines >= height) ? height : lines;
+    if (count == height && top == 0 && left == 0 && lastRow == rows - 1 &&
+        lastColumn == columns - 1) {
+        state.screenBlanked = true;
+    }
 
     if (up && count < height && top == 0 && left == 0 && lastColumn == columns - 1) {
         for (unsigned row = 0; row < count; ++row) {

@@ -186,7 +186,10 @@ void SetVideoMode(Machine::State& state, uint8_t modeAndFlags) {
         state.graphicsGrid.assign(static_cast<size_t>(info->columns) * info->rows,
                                   Cell{0x20, 0x07});
     }
-    if (!keepScreen) ClearScreen(state, *info);
+    if (!keepScreen) {
+        ClearScreen(state, *info);
+        state.screenBlanked = true;
+    }
 }
 
 }  // namespace emu

@@ -107,7 +107,8 @@ void ColourAnswers::Add(const TerminalReply& reply) {
     }
     for (size_t i = closed_; i < questions_.size(); ++i) {
         const ColourQuestion& question = questions_[i];
-        const bool named = reply.code == 4 && reply.slot >= 0;
+        // A default colour's code names its question, and so does a slot the terminal gives.
+        const bool named = reply.code != 4 || reply.slot >= 0;
         const bool matches = question.code == reply.code &&
                              (named ? question.slot == reply.slot : i == closed_);
         if (matches) {

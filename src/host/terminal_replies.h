@@ -39,7 +39,8 @@ struct ColourQuestion {
 // The questions as sent, each followed by a Device Attributes request: the n-th Device
 // Attributes reply closes the n-th question, so a question that got none of its own (tmux does
 // not answer slots it never set) is known to have no answer as soon as that reply comes. A
-// colour reply without the slot belongs to the question still open.
+// colour reply belongs to the question it names (its slot, or the default colour), one without
+// the slot to the question still open. Replies to closed questions are late and left out.
 class ColourAnswers {
 public:
     explicit ColourAnswers(std::vector<ColourQuestion> questions);

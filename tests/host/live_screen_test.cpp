@@ -1,0 +1,216 @@
+// The program's screen drawn on the terminal as it is written: what a terminal shows after the
+// sequences, read back through a small model of one.
+#include "host/live_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace {
+
+// A terminal of unlimited height that understands what LiveScreen sends: CR, LF, cursor up,
+// down and to a column, home, erase the screen, SGR, and UTF-8 text. Each cell keeps its glyph
+// and the SGR sequence it was written in.
+struct TerminalModel {
+    struct Cell {
+        std::string glyph = " ";
+        std::string rendition;  // empty: the default colours
+    };
+    std::vector<std::vector<Cell>> lines{1};
+    size_t line = 0, column = 0;
+    std::string rendition;
+    int clears = 0;
+
+    void Take(const std::string& text) {
+        for (size_t i = 0; i < text.size();) {
+            const char c = text[i];
+            if (c == '\r') {
+                column = 0;
+                ++i;
+            } else if (c == '\n') {
+                if (++line >= lines.size()) lines.emplace_back();
+                ++i;
+            } else if (c == '\x1b') {
+                ASSERT_EQ(text[i + 1], '[') << "at " << i;
+                size_t end = i + 2;
+                while (!(text[end] >= 0x40 && text[end] <= 0x7E)) ++end;
+                const std::string parameters = text.substr(i + 2, end - i - 2);
+                const int n = parameters.empty() ? 1 : std::atoi(parameters.c_str());
+                switch (text[end]) {
+                case 'A': line -= std::min<size_t>(line, n); break;
+                case 'B': line = std::min(line + n, lines.size() - 1); break;
+                case 'G': column = n - 1; break;
+                case 'H': line = column = 0; break;
+                case 'J':
+                    lines.assign(1, {});
+                    ++clears;
+                    break;
+                case 'm': rendition = parameters == "0" ? "" : parameters; break;
+                default: ADD_FAILURE() << "unexpected sequence " << text.substr(i, end - i + 1);
+                }
+                i = end + 1;
+            } else {
+                size_t length = 1;
+                while (i + length < text.size() && (text[i + length] & 0xC0) == 0x80) ++length;
+                std::vector<Cell>& cells = lines[line];
+                if (cells.size() <= column) cells.resize(column + 1);
+                cells[column++] = {text.substr(i, length), rendition};
+                i += length;
+            }
+        }
+    }
+    std::string Text(size_t at) const {
+        std::string text;
+        if (at < lines.size()) {
+            for (const Cell& cell : lines[at]) text += cell.glyph;
+        }
+        while (!text.empty() && text.back() == ' ') text.pop_back();
+        return text;
+    }
+    std::string RenditionAt(size_t at, size_t column) const { return lines[at][column].rendition; }
+};
+
+class LiveScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override { pc.PowerOn(); }
+    void Write(const std::string& text) {
+        for (char c : text) {
+            Registers regs{static_cast<uint16_t>(0x0E00 | static_cast<uint8_t>(c)), 0, 0, 0, 0, 0, 0};
+            CallVideoBios(regs);
+        }
+    }
+    void Put(uint8_t column, uint8_t row, const std::string& text, uint8_t attribute) {
+        for (char c : text) pc.SetCellAt(column++, row, {static_cast<uint8_t>(c), attribute});
+    }
+    emu::Machine& pc = emu::Pc();
+    LiveScreen screen{80};
+    TerminalModel terminal;
+};
+
+TEST(IndexedRendition, UsesTheTerminalsSlotsForTheVgaColours) {
+    struct Case {
+        uint8_t attribute;
+        bool blink;
+        const char* rendition;
+    };
+    const Case cases[] = {
+        {0x07, true, "\x1b[0;37;40m"},
+        {0x1F, true, "\x1b[0;97;44m"},   // bright white on blue
+        {0x41, true, "\x1b[0;34;41m"},   // blue on red
+        {0x36, true, "\x1b[0;33;46m"},   // brown on cyan
+        {0x9E, true, "\x1b[0;93;44;5m"},  // yellow on blue, blinking
+        {0x9E, false, "\x1b[0;93;104m"},  // yellow on bright blue
+        {0xC8, false, "\x1b[0;90;101m"},  // dark grey on bright red
+        {0x8B, true, "\x1b[0;96;40;5m"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IndexedRendition(c.attribute, c.blink), c.rendition) << int(c.attribute);
+    }
+}
+
+TEST_F(LiveScreenTest, DrawsWhatChangedInItsColoursAndNothingElse) {
+    Put(2, 0, "QR", 0x1F);
+    Put(0, 2, "C", 0x07);
+    terminal.Take(screen.Follow(pc, false));
+    EXPECT_EQ(terminal.Text(0), "  QR");
+    EXPECT_EQ(terminal.Text(1), "");
+    EXPECT_EQ(terminal.Text(2), "C");
+    EXPECT_EQ(terminal.RenditionAt(0, 2), "0;97;44");
+    EXPECT_EQ(terminal.RenditionAt(2, 0), "0;37;40");
+    EXPECT_EQ(screen.Follow(pc, false), "") << "nothing new";
+
+    Put(3, 0, "x", 0x4E);
+    const std::string sent = screen.Follow(pc, false);
+    EXPECT_EQ(sent.find('Q'), std::string::npos) << "only the changed cell: " << sent;
+    terminal.Take(sent);
+    EXPECT_EQ(terminal.Text(0), "  Qx");
+    EXPECT_EQ(terminal.RenditionAt(0, 3), "0;93;41");
+    EXPECT_EQ(terminal.lines.size(), 3u) << "no line opened below what is drawn";
+}
+
+TEST_F(LiveScreenTest, BlanksBetweenWordsAreWrittenAsBlanks) {
+    Put(0, 0, "0x3F 0x00", 0x07);
+    const std::string sent = screen.Follow(pc, false);
+    EXPECT_NE(sent.find("0x3F 0x00"), std::string::npos) << sent;
+}
+
+TEST_F(LiveScreenTest, RowsThatScrollOffStayAboveTheScreen) {
+    for (int line = 0; line < 30; ++line) {
+        Write("line " + std::to_string(line) + "\r\n");
+        terminal.Take(screen.Follow(pc, false));
+    }
+    for (int line = 0; line < 30; ++line) {
+        EXPECT_EQ(terminal.Text(line), "line " + std::to_string(line));
+    }
+    terminal.Take(screen.Finish(pc));
+    EXPECT_EQ(terminal.line, 30u) << "the prompt comes below the last line";
+    EXPECT_EQ(terminal.column, 0u);
+}
+
+TEST_F(LiveScreenTest, AClearOfTheScreenClearsTheTerminalAndDrawingStartsAtItsTop) {
+    Write("before\r\n\r\n");
+    terminal.Take(screen.Follow(pc, false));
+    Registers clear{0x0600, 0x1700, 0x0000, 0x184F, 0, 0, 0};  // blank in white on blue
+    CallVideoBios(clear);
+    Registers home{0x0200, 0, 0, 0, 0, 0, 0};
+    CallVideoBios(home);
+    terminal.Take(screen.Follow(pc, true));
+    EXPECT_EQ(terminal.clears, 1);
+    EXPECT_EQ(terminal.RenditionAt(0, 0), "0;37;44") << "the blanks keep their colour";
+    EXPECT_EQ(terminal.lines.size(), 25u);
+    Write("after");
+    terminal.Take(screen.Follow(pc, false));
+    EXPECT_EQ(terminal.Text(0), "after");
+}
+
+TEST_F(LiveScreenTest, FinishGoesBelowTheCursorAndBelowEverythingDrawn) {
+    struct Case {
+        const char* what;
+        uint16_t cursor;     // row high, column low
+        int lastDrawnRow;    // -1: nothing drawn
+        size_t line;
+    };
+    const Case cases[] = {
+        {"nothing written", 0x0000, -1, 0},
+        {"cursor at the start of row 3", 0x0300, 1, 3},
+        {"cursor inside row 3", 0x0305, 1, 4},
+        {"text below the cursor", 0x0100, 6, 7},
+    };
+    for (const Case& c : cases) {
+        pc.PowerOn();
+        LiveScreen fresh(80);
+        TerminalModel model;
+        if (c.lastDrawnRow >= 0) Put(0, static_cast<uint8_t>(c.lastDrawnRow), "x", 0x07);
+        pc.SetWordAt(0x40, 0x50, c.cursor);
+        model.Take(fresh.Follow(pc, false));
+        model.Take(fresh.Finish(pc));
+        EXPECT_EQ(model.line, c.line) << c.what;
+        EXPECT_EQ(model.column, 0u) << c.what;
+        EXPECT_EQ(model.rendition, "") << c.what << ": default colours for the prompt";
+    }
+}
+
+TEST_F(LiveScreenTest, CellsPastTheTerminalsWidthAreNotDrawn) {
+    LiveScreen narrow(40);
+    Put(38, 0, "abcd", 0x07);
+    terminal.Take(narrow.Follow(pc, false));
+    EXPECT_EQ(terminal.Text(0), std::string(38, ' ') + "ab");
+}
+
+TEST_F(LiveScreenTest, TheBlinkSettingRedrawsTheCellsItChanges) {
+    Put(0, 0, "b", 0x9E);
+    Put(1, 0, "w", 0x1E);
+    terminal.Take(screen.Follow(pc, false));
+    EXPECT_EQ(terminal.RenditionAt(0, 0), "0;93;44;5");
+    Registers intensity{0x1003, 0x0000, 0, 0, 0, 0, 0};
+    CallVideoBios(intensity);
+    const std::string sent = screen.Follow(pc, false);
+    EXPECT_EQ(sent.find('w'), std::string::npos) << "a cell without bit 7 stays: " << sent;
+    terminal.Take(sent);
+    EXPECT_EQ(terminal.RenditionAt(0, 0), "0;93;104");
+}
+
+}  // namespace

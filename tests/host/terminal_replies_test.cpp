@@ -1,0 +1,120 @@
+// The terminal's replies to colour questions and Device Attributes requests, read from bytes as
+// they come, and matched to the questions asked.
+#include "host/terminal_replies.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Kind = TerminalReply::Kind;
+const TerminalReply kAttributes = {Kind::DeviceAttributes, 0, -1, ""};
+
+TerminalReply Colour(int code, int slot, const std::string& colour) {
+    return {Kind::Colour, code, slot, colour};
+}
+
+TEST(TerminalReplyReader, ReadsEachFormOfReplyAndPassesOverTheRest) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::vector<TerminalReply> replies;
+    };
+    const Case cases[] = {
+        {"slot named, ended by ST", "\x1b]4;1;rgb:ffff/0000/0000\x1b\\",
+         {Colour(4, 1, "rgb:ffff/0000/0000")}},
+        {"slot named, ended by BEL", "\x1b]4;12;rgb:00/80/ff\x07", {Colour(4, 12, "rgb:00/80/ff")}},
+        {"slot left out (tmux)", "\x1b]4;rgb:cdcd/0000/0000\x1b\\",
+         {Colour(4, -1, "rgb:cdcd/0000/0000")}},
+        {"default colours", "\x1b]10;rgb:e5e5/e5e5/e5e5\x07\x1b]11;rgb:0/0/0\x1b\\",
+         {Colour(10, -1, "rgb:e5e5/e5e5/e5e5"), Colour(11, -1, "rgb:0/0/0")}},
+        {"device attributes", "\x1b[?1;2c\x1b[?62;22c", {kAttributes, kAttributes}},
+        {"answer then attributes", "\x1b]4;3;rgb:1/2/3\x1b\\\x1b[?64;1;2;6c",
+         {Colour(4, 3, "rgb:1/2/3"), kAttributes}},
+        {"typed keys around replies", "ab\x1b]4;0;rgb:0/0/0\x07xy\x1b[?1c\r",
+         {Colour(4, 0, "rgb:0/0/0"), kAttributes}},
+        {"other sequences", "\x1b[12;5R\x1b]52;c;aGk=\x07\x1b[c\x1bOP", {}},
+        {"not a colour text", "\x1b]4;1;#ff0000\x1b\\\x1b]4;1;rgb:ff/00\x07", {}},
+        {"bad slot", "\x1b]4;x;rgb:ff/00/00\x07\x1b]4;1234;rgb:ff/00/00\x07", {}},
+        {"reply broken off by another", "\x1b]4;1;rgb:ff\x1b[?1c", {kAttributes}},
+        {"other OSC code", "\x1b]12;rgb:ff/00/00\x07", {}},
+    };
+    for (const Case& c : cases) {
+        TerminalReplyReader reader;
+        EXPECT_EQ(reader.Feed(c.bytes), c.replies) << c.what;
+    }
+}
+
+TEST(TerminalReplyReader, AReplyCutAnywhereIsReadWhenItsRestComes) {
+    const std::string bytes = "\x1b]4;5;rgb:aaaa/bbbb/cccc\x1b\\\x1b[?62c";
+    for (size_t cut = 0; cut <= bytes.size(); ++cut) {
+        TerminalReplyReader reader;
+        std::vector<TerminalReply> replies = reader.Feed(bytes.substr(0, cut));
+        for (const TerminalReply& reply : reader.Feed(bytes.substr(cut))) replies.push_back(reply);
+        EXPECT_EQ(replies, (std::vector<TerminalReply>{Colour(4, 5, "rgb:aaaa/bbbb/cccc"),
+                                                       kAttributes}))
+            << "cut at " << cut;
+    }
+}
+
+TEST(TerminalReplyReader, GarbageWithoutEndDoesNotHoldUpLaterReplies) {
+    TerminalReplyReader reader;
+    EXPECT_TRUE(reader.Feed("\x1b]" + std::string(1000, '4')).empty());
+    EXPECT_EQ(reader.Feed("\x1b[?1c"), std::vector<TerminalReply>{kAttributes});
+}
+
+std::vector<ColourQuestion> SlotsThenDefaults() {
+    return {{4, 0}, {4, 1}, {4, 2}, {10, -1}, {11, -1}};
+}
+
+TEST(ColourAnswers, EachDeviceAttributesReplyClosesOneQuestion) {
+    struct Case {
+        const char* what;
+        std::vector<TerminalReply> replies;
+        std::vector<std::optional<std::string>> answers;
+        bool allClosed;
+    };
+    const std::optional<std::string> none;
+    const Case cases[] = {
+        {"every question answered, slots named",
+         {Colour(4, 0, "rgb:0/0/0"), kAttributes, Colour(4, 1, "rgb:1/1/1"), kAttributes,
+          Colour(4, 2, "rgb:2/2/2"), kAttributes, Colour(10, -1, "rgb:a/a/a"), kAttributes,
+          Colour(11, -1, "rgb:b/b/b"), kAttributes},
+         {"rgb:0/0/0", "rgb:1/1/1", "rgb:2/2/2", "rgb:a/a/a", "rgb:b/b/b"}, true},
+        {"slots left out, one never set (tmux)",
+         {Colour(4, -1, "rgb:0/0/0"), kAttributes, kAttributes, Colour(4, -1, "rgb:2/2/2"),
+          kAttributes, kAttributes, kAttributes},
+         {"rgb:0/0/0", none, "rgb:2/2/2", none, none}, true},
+        {"no colour answered", {kAttributes, kAttributes, kAttributes, kAttributes, kAttributes},
+         {none, none, none, none, none}, true},
+        {"time ran out after two", {Colour(4, 0, "rgb:0/0/0"), kAttributes, kAttributes},
+         {"rgb:0/0/0", none, none, none, none}, false},
+        {"a named slot goes to its question, not to the open one",
+         {Colour(4, 2, "rgb:2/2/2"), kAttributes},
+         {none, none, "rgb:2/2/2", none, none}, false},
+        {"an answer after its question was closed is not taken",
+         {kAttributes, Colour(4, 0, "rgb:0/0/0")}, {none, none, none, none, none}, false},
+        {"a default colour goes to its own question",
+         {kAttributes, kAttributes, kAttributes, Colour(11, -1, "rgb:b/b/b"), kAttributes},
+         {none, none, none, none, "rgb:b/b/b"}, false},
+    };
+    for (const Case& c : cases) {
+        ColourAnswers answers(SlotsThenDefaults());
+        for (const TerminalReply& reply : c.replies) answers.Add(reply);
+        for (size_t i = 0; i < c.answers.size(); ++i) {
+            EXPECT_EQ(answers.Answer(i), c.answers[i]) << c.what << ", question " << i;
+        }
+        EXPECT_EQ(answers.AllClosed(), c.allClosed) << c.what;
+        EXPECT_TRUE(answers.AnyReply()) << c.what;
+    }
+}
+
+TEST(ColourAnswers, NoReplyIsKnownApart) {
+    ColourAnswers answers(SlotsThenDefaults());
+    EXPECT_FALSE(answers.AnyReply());
+    EXPECT_FALSE(answers.AllClosed());
+}
+
+}  // namespace

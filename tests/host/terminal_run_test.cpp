@@ -1,0 +1,66 @@
+// A whole run in terminal mode: the program's colours start from the terminal's, and what it
+// does to them and to its screen reaches the terminal.
+#include "host/terminal_run.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Outcome {
+    int exitCode;
+    std::string terminal;
+};
+
+Outcome RunTerminal(const std::vector<std::string>& arguments, const TerminalColours& colours) {
+    std::ostringstream terminal;
+    std::ostringstream notes;
+    const int exitCode = RunOnTerminal({arguments, "C:\\TEXTPAL", true}, colours, 80, terminal,
+                                       notes);
+    return {exitCode, terminal.str()};
+}
+
+TerminalColours BlueAnswered() {
+    TerminalColours colours;
+    colours.slots[4] = "rgb:1111/2222/eeee";
+    return colours;
+}
+
+bool Has(const std::string& text, const std::string& piece) {
+    return text.find(piece) != std::string::npos;
+}
+
+TEST(RunOnTerminal, ReadsTheTerminalsColourAndSetsItOnTheTerminal) {
+    const Outcome read = RunTerminal({"/R", "1"}, BlueAnswered());
+    EXPECT_EQ(read.exitCode, 0);
+    EXPECT_TRUE(Has(read.terminal, "0x04 0x08 0x3B")) << read.terminal;
+    EXPECT_FALSE(Has(read.terminal, "\x1b]4;")) << "no colour changed: " << read.terminal;
+
+    const Outcome write = RunTerminal({"/W", "1", "63", "0", "0", "/R", "1"}, BlueAnswered());
+    EXPECT_EQ(write.exitCode, 0);
+    EXPECT_TRUE(Has(write.terminal, "\x1b]4;4;rgb:ff/00/00\x1b\\")) << write.terminal;
+    EXPECT_TRUE(Has(write.terminal, "0x3F 0x00 0x00")) << write.terminal;
+    EXPECT_FALSE(Has(write.terminal, "\x1b]10;")) << "no fade: " << write.terminal;
+}
+
+TEST(RunOnTerminal, AFadeDarkensClearsAndGivesTheColoursBack) {
+    const Outcome fade = RunTerminal({"/F", "0", "/R", "1"}, BlueAnswered());
+    EXPECT_EQ(fade.exitCode, 0);
+    const size_t darkest = fade.terminal.find("\x1b]4;4;rgb:00/00/00\x1b\\");
+    const size_t clear = fade.terminal.find("\x1b[2J");
+    const size_t back = fade.terminal.rfind("\x1b]4;4;rgb:1111/2222/eeee\x1b\\");
+    const size_t shown = fade.terminal.find("0x04 0x08 0x3B");
+    ASSERT_NE(darkest, std::string::npos) << fade.terminal;
+    ASSERT_NE(clear, std::string::npos) << fade.terminal;
+    ASSERT_NE(back, std::string::npos) << fade.terminal;
+    ASSERT_NE(shown, std::string::npos) << fade.terminal;
+    EXPECT_LT(darkest, clear);
+    EXPECT_LT(clear, back);
+    EXPECT_LT(back, shown);
+    EXPECT_TRUE(Has(fade.terminal, "\x1b]110\x1b\\\x1b]111\x1b\\")) << "default colours back";
+}
+
+}  // namespace

@@ -17,11 +17,15 @@ ask() { "$ask_colour" "$1"; }
 note() { echo "$1 $2" >> "$results"; }
 value() { sed -n "s/^$1 //p" "$results"; }
 
-# Waits until textpal sleeps between timer ticks: its questions to the terminal are over, so
-# a question from here cannot take its answers.
+# Waits until textpal sleeps between timer ticks (the kernel's wait channel, or the system call
+# nanosleep 35 / clock_nanosleep 230 on x86-64): its questions to the terminal are over, so a
+# question from here cannot take its answers.
 wait_until_fading() {
+  local call
   for _ in $(seq 400); do
-    grep -q nanosleep "/proc/$1/wchan" 2>/dev/null && return 0
+    grep -q nanosleep "/proc/$1/wchan" 2> /dev/null && return 0
+    read -r call _ < "/proc/$1/syscall" 2> /dev/null
+    [[ "${call:-}" == 35 || "${call:-}" == 230 ]] && return 0
     sleep 0.01
   done
   return 1

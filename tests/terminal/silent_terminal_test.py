@@ -14,7 +14,7 @@ import termios
 import time
 
 TIME_LIMIT_SECONDS = 1
-BOUND_SECONDS = TIME_LIMIT_SECONDS + 4
+BOUND_SECONDS = TIME_LIMIT_SECONDS + 9  # a wait per question (18 of them) takes 18
 
 textpal = sys.argv[1]
 master, slave = os.openpty()

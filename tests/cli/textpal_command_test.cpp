@@ -158,13 +158,18 @@ TEST(TextpalCommand, AReaderThatHasGoneEndsTheProgramBySigpipe) {
 }
 
 TEST(TextpalCommand, OptionsOfOutputsNotYetBuiltSaySoAndExit2) {
-    for (const std::vector<std::string>& arguments :
-         {std::vector<std::string>{"--reset"}, {"--png", "out.png", "/T"}}) {
-        const Finished finished = RunTextpal(arguments, "capture");
-        EXPECT_EQ(ExitStatus(finished), 2) << arguments.front();
-        EXPECT_EQ(finished.output, "");
-        EXPECT_EQ(finished.errors, "textpal: " + arguments.front() + " is not yet supported\n");
-    }
+    const std::vector<std::string> arguments = {"--png", "out.png", "/T"};
+    const Finished finished = RunTextpal(arguments, "capture");
+    EXPECT_EQ(ExitStatus(finished), 2);
+    EXPECT_EQ(finished.output, "");
+    EXPECT_EQ(finished.errors, "textpal: --png is not yet supported\n");
+}
+
+TEST(TextpalCommand, ResetPutsTheTerminalsColoursBackAndExits0) {
+    const Finished finished = RunTextpal({"--reset", "/W", "1", "0", "0", "0"}, "capture");
+    EXPECT_EQ(ExitStatus(finished), 0);
+    EXPECT_EQ(finished.output, "\x1b]104\x1b\\\x1b]110\x1b\\\x1b]111\x1b\\");
+    EXPECT_EQ(finished.errors, "");
 }
 
 }  // namespace

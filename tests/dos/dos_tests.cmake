@@ -36,3 +36,8 @@ add_test(NAME dosbox_video_bios COMMAND ${dosbox_check} video-bios)
 # Without DOSBox installed the script reports it and exits with 77: the tests show as skipped.
 set_tests_properties(dosbox_agreement dosbox_vectors_memory dosbox_video_bios
     PROPERTIES SKIP_RETURN_CODE 77)
+
+# TEXTPAL.COM as users get it stays within 12 KiB.
+add_test(NAME textpal_com_size_budget
+    COMMAND ${CMAKE_COMMAND} -DPROGRAM=${CMAKE_BINARY_DIR}/TEXTPAL.COM -DBUDGET=12288
+            -P ${TEXTPAL_DOS_TESTS_DIR}/size_budget.cmake)

@@ -18,3 +18,6 @@ _start:
         // ProgramEntry ends the process itself; should it return, end with exit code 0.
         movw    $0x4C00, %ax
         int     $0x21
+
+// Marks the object as needing no executable stack, as ld expects of every object.
+        .section .note.GNU-stack, "", @progbits

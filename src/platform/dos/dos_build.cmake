@@ -5,7 +5,7 @@
 # flag meant for the host build (sanitizers, position-independent code, debug or coverage
 # options from CMAKE_CXX_FLAGS) reaches the 16-bit code.
 
-find_program(TEXTPAL_DOS_LD NAMES ld REQUIRED)
+find_program(TEXTPAL_DOS_OBJCOPY NAMES objcopy REQUIRED)
 
 set(TEXTPAL_DOS_DIR ${CMAKE_SOURCE_DIR}/src/platform/dos)
 # Size first: -Oz, arguments in registers, a 4-byte stack alignment, and functions called once
@@ -19,20 +19,31 @@ set(TEXTPAL_DOS_CXX_FLAGS
     -ffreestanding -fno-exceptions -fno-rtti -nostdlib -nostdinc++ -fno-pic -fno-asynchronous-unwind-tables -fno-threadsafe-statics -fno-stack-protector
     -fcf-protection=none -mregparm=3 -mpreferred-stack-boundary=2 -std=c++20 -Wall -Wextra
     -I${CMAKE_SOURCE_DIR}/src)
+# What nothing uses is left out: every function and object in a section of its own for the
+# link's --gc-sections, and link-time optimisation over the whole program, which also works
+# across files as -Oz does inside one (measured on this tree: 14884 bytes linking everything,
+# 12992 with unused sections dropped, 11036 with link-time optimisation as well).
+set(TEXTPAL_DOS_DROP_UNUSED_FLAGS -flto -ffunction-sections -fdata-sections)
 
-# Compiles each source into <target>.dir/ and links them, all of them (nothing is dropped as
-# unused), with the start-up stub first into <output> in the build directory.
+# Compiles each source into <target>.dir/ and links them with the start-up stub first into an
+# ELF image <target>.elf, leaving out what nothing reaches from the start-up stub; objcopy copies
+# the image's bytes out into <output> in the build directory. Sources whose path (from the
+# source root) matches the regular expression after KEEP_WHOLE are linked whole instead, every
+# function of theirs kept.
 function(textpal_dos_program target output)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "KEEP_WHOLE" "")
   set(objects)
   set(startup ${TEXTPAL_DOS_DIR}/crt0.S)
-  foreach(source IN LISTS startup ARGN)
+  foreach(source IN LISTS startup arg_UNPARSED_ARGUMENTS)
     file(RELATIVE_PATH relative ${CMAKE_SOURCE_DIR} ${source})
     set(object ${CMAKE_BINARY_DIR}/${target}.dir/${relative}.o)
     get_filename_component(object_dir ${object} DIRECTORY)
     if(source MATCHES "\\.S$")
       set(flags -m16)
-    else()
+    elseif(arg_KEEP_WHOLE AND relative MATCHES "${arg_KEEP_WHOLE}")
       set(flags ${TEXTPAL_DOS_CXX_FLAGS})
+    else()
+      set(flags ${TEXTPAL_DOS_CXX_FLAGS} ${TEXTPAL_DOS_DROP_UNUSED_FLAGS})
     endif()
     add_custom_command(
       OUTPUT ${object}
@@ -44,10 +55,15 @@ function(textpal_dos_program target output)
       VERBATIM)
     list(APPEND objects ${object})
   endforeach()
+  # g++ drives the link so that the link-time optimisation runs, with the compile flags.
+  set(image ${CMAKE_BINARY_DIR}/${target}.elf)
   add_custom_command(
     OUTPUT ${CMAKE_BINARY_DIR}/${output}
-    COMMAND ${TEXTPAL_DOS_LD} -m elf_i386 --orphan-handling=error -T ${TEXTPAL_DOS_DIR}/com.ld
-            -Map ${CMAKE_BINARY_DIR}/${target}.map -o ${CMAKE_BINARY_DIR}/${output} ${objects}
+    COMMAND ${CMAKE_CXX_COMPILER} ${TEXTPAL_DOS_CXX_FLAGS} ${TEXTPAL_DOS_DROP_UNUSED_FLAGS}
+            -nostartfiles -static -T ${TEXTPAL_DOS_DIR}/com.ld
+            -Wl,-m,elf_i386,--orphan-handling=error,--gc-sections,--no-warn-rwx-segments
+            -Wl,--build-id=none,-Map,${CMAKE_BINARY_DIR}/${target}.map -o ${image} ${objects}
+    COMMAND ${TEXTPAL_DOS_OBJCOPY} -O binary ${image} ${CMAKE_BINARY_DIR}/${output}
     DEPENDS ${objects} ${TEXTPAL_DOS_DIR}/com.ld
     COMMENT "Linking ${output}"
     VERBATIM)
@@ -63,3 +79,7 @@ file(GLOB TEXTPAL_DOS_PLATFORM_SOURCES CONFIGURE_DEPENDS ${TEXTPAL_DOS_DIR}/*.cp
      ${TEXTPAL_DOS_DIR}/interrupt_stubs.S)
 
 textpal_dos_program(textpal_com TEXTPAL.COM ${textpal_dos_sources} ${TEXTPAL_DOS_PLATFORM_SOURCES})
+# The same program with the whole console library linked in, for its size (the README reports
+# both); it is built, not shipped.
+textpal_dos_program(textpal_whole_console_com TEXTPAL-WHOLE-CONSOLE.COM
+    ${textpal_dos_sources} ${TEXTPAL_DOS_PLATFORM_SOURCES} KEEP_WHOLE "^src/console/")

@@ -45,3 +45,6 @@ CtrlBreakStub:
 CriticalErrorStub:
         movb    $3, %al
         iret
+
+// Marks the object as needing no executable stack, as ld expects of every object.
+        .section .note.GNU-stack, "", @progbits

@@ -18,6 +18,9 @@ constexpr uint16_t kBiosActivePage = 0x62;
 constexpr uint16_t kBiosRowsMinusOne = 0x84;
 constexpr uint16_t kBiosCharacterHeight = 0x85;
 
+// CGA and MDA BIOSes leave the rows byte at 0; their text screens have 25 rows.
+constexpr uint8_t kLastRowWithoutRowsByte = 24;
+
 constexpr uint8_t kMonochromeMode = 7;
 constexpr uint8_t kLastColourTextMode = 3;
 
@@ -26,6 +29,19 @@ constexpr uint8_t kUserFontSelector = 0x40;
 constexpr uint8_t kUserFontBit7Selector = 0x80;
 
 constexpr uint8_t kStartAttr = 0x07;
+
+// A program that hides the cursor by parking it below the last row (or past the last column)
+// leaves it there; output drawn from there would land outside the page and scroll the user's
+// screen away. Such a cursor starts on the screen instead: past the last row on the last row's
+// first column, past the last column on the first column of its row.
+void BringCursorOntoScreen() {
+    const uint8_t lastRow = CellRow(Console.ScreenMax);
+    if (Console.CursorRow > lastRow) {
+        Console.CursorRow = lastRow;
+        Console.CursorColumn = 0;
+    }
+    if (Console.CursorColumn > CellColumn(Console.ScreenMax)) Console.CursorColumn = 0;
+}
 
 void LoadRomFont(uint16_t function) {
     Registers regs{};
@@ -78,7 +94,8 @@ void ReadVideoState() {
 
     const uint8_t lastColumn =
         LowByte(static_cast<uint16_t>(PeekWord(kBiosDataSegment, kBiosColumns) - 1));
-    const uint8_t lastRow = PeekByte(kBiosDataSegment, kBiosRowsMinusOne);
+    uint8_t lastRow = PeekByte(kBiosDataSegment, kBiosRowsMinusOne);
+    if (lastRow == 0) lastRow = kLastRowWithoutRowsByte;
     Console.ScreenMax = PackCell(lastColumn, lastRow);
     Console.WindowBottomRight = Console.ScreenMax;
 
@@ -86,6 +103,7 @@ void ReadVideoState() {
     // The window begins at the screen's top-left cell, so the BIOS's screen position is also
     // the window position.
     ReadHardwareCursor();
+    BringCursorOntoScreen();
 
     Console.VideoMemory.offset = PeekWord(kBiosDataSegment, kBiosPageOffset);
     Console.VideoMemory.segment = mode == kMonochromeMode ? kMonoTextSegment : kColourTextSegment;

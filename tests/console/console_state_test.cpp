@@ -136,6 +136,56 @@ INSTANTIATE_TEST_SUITE_P(Modes, StartedOnPageOne,
                                                             : std::string("ThroughTheBios");
                          });
 
+// --- A cursor or rows byte that another program or the BIOS left odd ------------------------
+
+struct OddStartCase {
+    const char* name;
+    VideoSetup setup;
+    uint16_t biosCursor;  // page 0, packed: column low, row high
+    bool rowsByteZero;    // 0040:0084 left at 0, as CGA and MDA BIOSes leave it
+    uint16_t screenMax;
+    uint16_t cursor;      // where the console's cursor starts, packed
+};
+
+class OddStart : public ::testing::TestWithParam<OddStartCase> {};
+
+TEST_P(OddStart, PutsTheConsoleOnTheScreen) {
+    const OddStartCase& c = GetParam();
+    Pc().PowerOn();
+    Pc().SetModeForTest(c.setup.mode);
+    if (c.setup.fontHeight != 0) Pc().LoadRomFontForTest(c.setup.fontHeight);
+    Pc().SetWordAt(kBiosDataSegment, 0x50, c.biosCursor);
+    if (c.rowsByteZero) Pc().SetByteAt(kBiosDataSegment, 0x84, 0);
+
+    StartProcessAndConsole();
+    EXPECT_EQ(Console.ScreenMax, c.screenMax);
+    EXPECT_EQ(Console.WindowBottomRight, c.screenMax);
+    EXPECT_EQ(PackCell(Console.CursorColumn, Console.CursorRow), c.cursor);
+
+    // What the program prints appears there (read from video memory: the emulated PC's own cell
+    // access goes by the rows byte).
+    WriteText("Q");
+    const uint16_t columns = static_cast<uint16_t>(CellColumn(c.screenMax) + 1);
+    const uint16_t cell = static_cast<uint16_t>(CellRow(c.cursor) * columns + CellColumn(c.cursor));
+    EXPECT_EQ(Pc().ByteAt(Console.VideoMemory.segment, static_cast<uint16_t>(2 * cell)), 'Q');
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OddStart,
+    ::testing::Values(
+        OddStartCase{"ParkedOnRow25", {0x03, 0}, PackCell(10, 25), false, 0x184F, PackCell(0, 24)},
+        OddStartCase{"ParkedOnRow255", {0x03, 0}, PackCell(0, 255), false, 0x184F, PackCell(0, 24)},
+        OddStartCase{"ColumnPastTheEnd", {0x03, 0}, PackCell(80, 5), false, 0x184F, PackCell(0, 5)},
+        OddStartCase{"BothPastTheEnd", {0x03, 0}, PackCell(200, 30), false, 0x184F, PackCell(0, 24)},
+        OddStartCase{"LastColumnStays", {0x03, 0}, PackCell(79, 10), false, 0x184F, PackCell(79, 10)},
+        OddStartCase{"LastRowStays", {0x03, 0}, PackCell(6, 24), false, 0x184F, PackCell(6, 24)},
+        OddStartCase{"Row25StaysIn80x50", {0x03, 8}, PackCell(3, 25), false, 0x314F, PackCell(3, 25)},
+        OddStartCase{"Row50In80x50", {0x03, 8}, PackCell(3, 50), false, 0x314F, PackCell(0, 49)},
+        OddStartCase{"Column40InMode1", {0x01, 0}, PackCell(40, 3), false, 0x1827, PackCell(0, 3)},
+        OddStartCase{"RowsByteZeroIs25Rows", {0x03, 0}, PackCell(5, 20), true, 0x184F, PackCell(5, 20)},
+        OddStartCase{"RowsByteZeroAndParked", {0x03, 0}, PackCell(7, 25), true, 0x184F, PackCell(0, 24)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // --- Text-mode and font switch ---------------------------------------------------------------
 
 struct FontSelectorCase {

@@ -1,6 +1,6 @@
-# End-to-end tests of TEXTPAL.COM in DOSBox: DUMP.COM and PROBE.COM are built from this tree for
-# DOS, emu_scenario runs the same command lines on the emulated PC, and dosbox_check.py runs
-# DOSBox headless and compares. VIDEO.COM and emu_video_probe compare the two video BIOSes on
+# End-to-end tests of TEXTPAL.COM in DOSBox: DUMP.COM, PROBE.COM and STATE.COM (start states
+# that other programs leave behind) are built from this tree for DOS, emu_scenario runs the
+# same command lines on the emulated PC, and dosbox_check.py runs DOSBox headless and compares. VIDEO.COM and emu_video_probe compare the two video BIOSes on
 # mode sets and font loads that TEXTPAL.COM does not make.
 
 set(TEXTPAL_DOS_TESTS_DIR ${CMAKE_SOURCE_DIR}/tests/dos)
@@ -11,13 +11,17 @@ textpal_dos_program(dump_com DUMP.COM
 textpal_dos_program(probe_com PROBE.COM
     ${TEXTPAL_DOS_TESTS_DIR}/vector_probe.cpp ${TEXTPAL_DOS_TESTS_DIR}/dump_output.cpp
     ${TEXTPAL_DOS_PLATFORM_SOURCES})
+textpal_dos_program(state_com STATE.COM
+    ${TEXTPAL_DOS_TESTS_DIR}/state_program.cpp ${TEXTPAL_DOS_TESTS_DIR}/start_state.cpp
+    ${TEXTPAL_DOS_PLATFORM_SOURCES})
 textpal_dos_program(video_com VIDEO.COM
     ${TEXTPAL_DOS_TESTS_DIR}/video_program.cpp ${TEXTPAL_DOS_TESTS_DIR}/video_probe.cpp
     ${TEXTPAL_DOS_TESTS_DIR}/screen_dump.cpp ${TEXTPAL_DOS_TESTS_DIR}/dump_output.cpp
     ${TEXTPAL_DOS_PLATFORM_SOURCES})
 
 add_executable(emu_scenario ${TEXTPAL_DOS_TESTS_DIR}/emu_scenario.cpp
-    ${TEXTPAL_DOS_TESTS_DIR}/screen_dump.cpp ${TEXTPAL_DOS_TESTS_DIR}/dump_output.cpp)
+    ${TEXTPAL_DOS_TESTS_DIR}/screen_dump.cpp ${TEXTPAL_DOS_TESTS_DIR}/dump_output.cpp
+    ${TEXTPAL_DOS_TESTS_DIR}/start_state.cpp)
 target_link_libraries(emu_scenario PRIVATE textpal_front)
 add_executable(emu_video_probe ${TEXTPAL_DOS_TESTS_DIR}/emu_video_probe.cpp
     ${TEXTPAL_DOS_TESTS_DIR}/video_probe.cpp ${TEXTPAL_DOS_TESTS_DIR}/screen_dump.cpp
@@ -27,7 +31,8 @@ target_link_libraries(emu_video_probe PRIVATE textpal_emu)
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(dosbox_check ${Python3_EXECUTABLE} ${TEXTPAL_DOS_TESTS_DIR}/dosbox_check.py
     --textpal ${CMAKE_BINARY_DIR}/TEXTPAL.COM --dump ${CMAKE_BINARY_DIR}/DUMP.COM
-    --probe ${CMAKE_BINARY_DIR}/PROBE.COM --emu-scenario $<TARGET_FILE:emu_scenario>
+    --probe ${CMAKE_BINARY_DIR}/PROBE.COM --state ${CMAKE_BINARY_DIR}/STATE.COM
+    --emu-scenario $<TARGET_FILE:emu_scenario>
     --video ${CMAKE_BINARY_DIR}/VIDEO.COM --emu-video $<TARGET_FILE:emu_video_probe>)
 
 add_test(NAME dosbox_agreement COMMAND ${dosbox_check} agreement)

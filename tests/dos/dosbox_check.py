@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """End-to-end checks of TEXTPAL.COM in DOSBox, run headless.
 
-  dosbox_check.py --textpal T --dump D --probe P --emu-scenario E agreement
+  dosbox_check.py --textpal T --dump D --probe P --state S --emu-scenario E agreement
       Runs a session of command lines in DOSBox (after CLS, each line followed by its exit code
-      and DUMP.COM's screen dump) and the same lines on the emulated PC from power-on
+      and DUMP.COM's screen dump; some preceded by STATE.COM setting up a start state that other
+      programs leave behind) and the same lines on the emulated PC from power-on
       (emu_scenario), and compares exit codes and dumps field by field.
 
   dosbox_check.py ... vectors-memory
@@ -37,11 +38,13 @@ DOSBOX_TIMEOUT_SECONDS = 300
 
 # Command lines of the agreement session, run in this order on one machine: what one line
 # leaves on the screen and in the adapter (DAC, blink setting) is where the next one starts, and
-# the screen fills up and scrolls as the session goes on.
+# the screen fills up and scrolls as the session goes on. A pair (STATE, line) runs
+# STATE.COM STATE first.
 SCENARIOS = [
     "",                        # no arguments: the palette table
     "/T",
     "/R 1",
+    ("PARK", "/R 1"),          # the cursor left below the screen by another program
     "/R 16",                   # range errors, exit code 1
     "/R 0x10",
     "/R",
@@ -64,13 +67,23 @@ SCENARIOS = [
     "/D /T /D",                # a full screen that scrolls
     "/I",
     "/B",
+    # Last, since the rows byte stays 0 for every later line: a BIOS without the rows byte. The
+    # fade before it leaves the screen empty with the cursor at the top, so that the lines need
+    # no scrolling, which DOSBox's BIOS confines to the rows that byte gives.
+    "/F 0",
+    ("ROWS0", "/R 1 /R 2 /R 3"),
 ]
 
 # What DOSBox itself must show after some scenarios, whatever the emulated PC says: the screen
-# text (a row that reads exactly so, trailing blanks dropped), DAC entries, a blank screen, and
-# the DAC as the scenario before left it.
+# text (a row that reads exactly so, trailing blanks dropped), DAC entries, a blank screen, the
+# DAC as the scenario before left it, the cursor on one of the screen's 25 rows, and the row just
+# above the cursor's row (what the run printed last, before its line end).
 DOSBOX_SHOWS = {
     "/R 1": [("row", "0x00 0x00 0x2A")],
+    ("PARK", "/R 1"): [("line above cursor", "0x00 0x00 0x2A"), ("cursor on screen", None)],
+    # Colour 1 as "/W 1 0x2A $15 3Fh" left it, colours 2 and 3 as at power-on.
+    ("ROWS0", "/R 1 /R 2 /R 3"): [("row", "0x2A 0x15 0x3F"), ("row", "0x00 0x2A 0x00"),
+                                  ("row", "0x00 0x2A 0x2A"), ("cursor on screen", None)],
     "/R 16": [("row", 'ERROR: Color value "16" not between 0-15')],
     "/? /T /W 2 0 0 0": [("row", "usage: TEXTPAL.COM [options]")],
     "/W 1 63 0 0 /R 99": [("dac.01", "3F 00 00"), ("row", 'ERROR: Color value "99" not between 0-15')],
@@ -128,6 +141,7 @@ VECTOR_RUNS = [
     "/R 1", "/R 16", "/I", "/W 1 64 0 0", "/B", "/W 2 10 20 30", "/R", "/T", "foo", "/?",
 ]
 VECTOR_RUN_COUNT = 50
+SCREEN_ROWS = 25
 
 
 def dosbox_conf(folder):
@@ -167,6 +181,11 @@ def read_fields(path):
     """A dump file as {name: value}, in file order."""
     with open(path, "rb") as f:
         return fields_of(f.read())
+
+
+def split_scenario(scenario):
+    """(start state or None, command line) of a SCENARIOS entry."""
+    return scenario if isinstance(scenario, tuple) else (None, scenario)
 
 
 def tail_of(line):
@@ -230,11 +249,15 @@ def dac_of(fields):
     return {name: value for name, value in fields.items() if name.startswith("dac.")}
 
 
-def check_dosbox_shows(line, fields, previous):
+def cursor_row(fields):
+    return int(fields.get("int10_03.position", "FFFF"), 16) >> 8
+
+
+def check_dosbox_shows(scenario, fields, previous):
     """Lines describing what DOSBox's dump lacks of what the scenario must show."""
     problems = []
     rows = screen_rows(fields)
-    for kind, value in DOSBOX_SHOWS.get(line, []):
+    for kind, value in DOSBOX_SHOWS.get(scenario, []):
         if kind == "row" and value not in rows:
             problems.append(f"  DOSBox shows no row reading {value!r}")
         elif kind == "first row" and (not rows or rows[0] != value):
@@ -245,6 +268,12 @@ def check_dosbox_shows(line, fields, previous):
             problems.append("  DOSBox's screen is not blank with the cursor at the top left")
         elif kind == "dac as before" and (previous is None or dac_of(fields) != dac_of(previous)):
             problems.append("  DOSBox's DAC is not what it was before the scenario")
+        elif kind == "cursor on screen" and cursor_row(fields) >= SCREEN_ROWS:
+            problems.append(f"  DOSBox's cursor is off the screen: {fields.get('int10_03.position')}")
+        elif kind == "line above cursor" and not 0 < cursor_row(fields) <= len(rows):
+            problems.append(f"  DOSBox's cursor is on no row below a screen row: {fields.get('int10_03.position')}")
+        elif kind == "line above cursor" and rows[cursor_row(fields) - 1] != value:
+            problems.append(f"  DOSBox shows no {value!r} on the row above the cursor")
     return problems
 
 
@@ -268,7 +297,10 @@ def compare_dumps(dosbox, emulated, reference="DOSBox"):
 def check_agreement(args, work):
     emu_dir = os.path.join(work, "emu")
     os.mkdir(emu_dir)
-    subprocess.run([args.emu_scenario, emu_dir] + [tail_of(s) for s in SCENARIOS], check=True)
+    emu_arguments = []
+    for state, line in map(split_scenario, SCENARIOS):
+        emu_arguments += ([f"+{state}"] if state else []) + [tail_of(line)]
+    subprocess.run([args.emu_scenario, emu_dir] + emu_arguments, check=True)
     expected_codes = []
     for n in range(1, len(SCENARIOS) + 1):
         with open(os.path.join(emu_dir, f"E{n}.TXT")) as f:
@@ -278,8 +310,12 @@ def check_agreement(args, work):
     os.mkdir(dos_dir)
     shutil.copy(args.textpal, os.path.join(dos_dir, "TEXTPAL.COM"))
     shutil.copy(args.dump, os.path.join(dos_dir, "DUMP.COM"))
+    shutil.copy(args.state, os.path.join(dos_dir, "STATE.COM"))
     batch = ["@echo off", "cls"]
-    for n, (line, code) in enumerate(zip(SCENARIOS, expected_codes), start=1):
+    for n, (scenario, code) in enumerate(zip(SCENARIOS, expected_codes), start=1):
+        state, line = split_scenario(scenario)
+        if state:
+            batch.append(f"STATE {state}")
         batch.append(f"TEXTPAL {line}".rstrip())
         # Redirection is set up even when the condition fails, so append (>>) to a fresh file.
         batch.extend(f"IF ERRORLEVEL {level} ECHO {level} >> E{n}.TXT"
@@ -289,8 +325,10 @@ def check_agreement(args, work):
 
     failures = 0
     previous = None
-    for n, (line, expected) in enumerate(zip(SCENARIOS, expected_codes), start=1):
-        title = f"scenario {n}: TEXTPAL {line}".rstrip()
+    for n, (scenario, expected) in enumerate(zip(SCENARIOS, expected_codes), start=1):
+        state, line = split_scenario(scenario)
+        title = (f"scenario {n}: " + (f"STATE {state}, " if state else "")
+                 + f"TEXTPAL {line}".rstrip())
         exit_file = os.path.join(dos_dir, f"E{n}.TXT")
         dump_file = os.path.join(dos_dir, f"D{n}.TXT")
         if not (os.path.exists(exit_file) and os.path.exists(dump_file)):
@@ -305,7 +343,7 @@ def check_agreement(args, work):
             problems.append(f"  exit code: DOSBox {describe_level(level, levels)}, "
                             f"emulated PC {expected}")
         dosbox_fields = read_fields(dump_file)
-        problems += check_dosbox_shows(line, dosbox_fields, previous)
+        problems += check_dosbox_shows(scenario, dosbox_fields, previous)
         problems += compare_dumps(dosbox_fields, read_fields(os.path.join(emu_dir, f"D{n}.TXT")))
         previous = dosbox_fields
         if problems:
@@ -425,6 +463,7 @@ def main():
     parser.add_argument("--textpal", required=True)
     parser.add_argument("--dump", required=True)
     parser.add_argument("--probe", required=True)
+    parser.add_argument("--state", required=True)
     parser.add_argument("--emu-scenario", required=True)
     parser.add_argument("--video", required=True)
     parser.add_argument("--emu-video", required=True)

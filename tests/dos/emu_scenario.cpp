@@ -1,10 +1,12 @@
 // emu_scenario: runs command lines of TEXTPAL on one emulated PC from power-on, as a DOSBox
 // session runs them one after the other, and after each writes what DUMP.COM writes in DOSBox.
 //
-//   emu_scenario OUTDIR TAIL...
+//   emu_scenario OUTDIR [+STATE] TAIL [[+STATE] TAIL]...
 //
-// For the n-th command tail (n from 1) it writes OUTDIR/En.TXT, the exit code in decimal, and
-// OUTDIR/Dn.TXT, the screen dump taken on the same machine right after the run.
+// An argument "+NAME" sets up the start state NAME (start_state.h) before the next run, as
+// STATE.COM NAME does in DOSBox. For the n-th command tail (n from 1) it writes OUTDIR/En.TXT,
+// the exit code in decimal, and OUTDIR/Dn.TXT, the screen dump taken on the same machine right
+// after the run.
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -12,6 +14,7 @@
 #include "front/program.h"
 #include "platform/emu/machine.h"
 #include "screen_dump.h"
+#include "start_state.h"
 
 namespace {
 
@@ -31,13 +34,26 @@ bool WriteFile(const std::string& path, const std::string& contents) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: emu_scenario OUTDIR TAIL...\n");
+        std::fprintf(stderr, "usage: emu_scenario OUTDIR [+STATE] TAIL...\n");
         return 2;
     }
     const std::string outDir = argv[1];
     emu::Pc().PowerOn();
-    for (int n = 1; n + 1 < argc; ++n) {
-        const uint8_t exitCode = emu::RunProgram(ProgramEntry, argv[n + 1]);
+    int n = 0;
+    for (int i = 2; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument.size() > 1 && argument[0] == '+') {
+            const std::string name = argument.substr(1);
+            if (name.size() > 255 ||
+                !SetUpStartState(reinterpret_cast<const uint8_t*>(name.data()),
+                                 static_cast<uint8_t>(name.size()))) {
+                std::fprintf(stderr, "emu_scenario: no start state %s\n", name.c_str());
+                return 2;
+            }
+            continue;
+        }
+        ++n;
+        const uint8_t exitCode = emu::RunProgram(ProgramEntry, argument);
         dumpText.clear();
         WriteScreenDump(AppendToDump);
         const std::string suffix = std::to_string(n) + ".TXT";

@@ -86,6 +86,7 @@ void DumpTextPage(DumpOutput& out) {
     uint16_t pageOffset = PeekWord(kBiosDataSegment, 0x4E);
     uint16_t columns = PeekWord(kBiosDataSegment, 0x4A);
     uint16_t rows = static_cast<uint16_t>(PeekByte(kBiosDataSegment, 0x84) + 1);
+    if (rows == 1) rows = 25;  // a rows byte of 0, as CGA and MDA BIOSes leave it: 25 rows
     if (columns > kMaxCells) columns = kMaxCells;
     if (rows > kMaxCells) rows = kMaxCells;
     for (uint16_t row = 0; row < rows; ++row) {

@@ -117,9 +117,9 @@ std::string LiveScreen::Follow(const emu::Machine& machine, bool cleared) {
         firstRowLine_ = 0;
         cursorLine_ = 0;
         cursorColumn_ = 0;
-        scrolledOffSeen_ = machine.ScrolledOffRows().size();
+        scrolledOffSeen_ = machine.RowsScrolledOff();
     }
-    const size_t scrolledOff = machine.ScrolledOffRows().size();
+    const size_t scrolledOff = machine.RowsScrolledOff();
     firstRowLine_ += scrolledOff - scrolledOffSeen_;
     scrolledOffSeen_ = scrolledOff;
     const bool blink = machine.BlinkEnabled();

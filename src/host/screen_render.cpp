@@ -43,7 +43,7 @@ std::string SelectGraphicRendition(const emu::Machine& machine, uint8_t attribut
 }  // namespace
 
 std::vector<ScreenRow> UsedRows(const emu::Machine& machine) {
-    std::vector<ScreenRow> rows = machine.ScrolledOffRows();
+    std::vector<ScreenRow> rows = machine.RemovedRows();
     const uint8_t page = machine.ActivePage();
     const uint16_t cursor = machine.CursorPosition(page);
     const int lastRow = HighByte(cursor) - (LowByte(cursor) == 0 ? 1 : 0);

@@ -57,7 +57,7 @@ TEST_F(PowerOn, ScreenIsBlankInAttribute7AndNothingIsLogged) {
     EXPECT_EQ(pc.WordAt(0xB800, 0), 0x0720);
     EXPECT_TRUE(pc.Log().empty());
     EXPECT_EQ(pc.KeysWaiting(), 0u);
-    EXPECT_TRUE(pc.ScrolledOffRows().empty());
+    EXPECT_TRUE(pc.RemovedRows().empty());
 }
 
 TEST_F(PowerOn, ForgetsWhatTheRunBeforeChanged) {

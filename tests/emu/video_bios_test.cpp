@@ -1,6 +1,8 @@
 // The video BIOS: mode sets, cursor, scrolling, characters, palette and DAC functions.
 #include <array>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "emu_fixture.h"
 
@@ -214,16 +216,82 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(VideoBios, ScrollUpOfTheWholeWidthFromRow0KeepsTheRowsThatLeaveTheTop) {
     FillScreen(pc);
     Video(0x0602, 0x0700, 0x0000, 0x0A4F);
-    ASSERT_EQ(pc.ScrolledOffRows().size(), 2u);
-    EXPECT_EQ(pc.ScrolledOffRows()[0][3], (emu::Cell{'A', 0x13}));
-    EXPECT_EQ(pc.ScrolledOffRows()[1][79], (emu::Cell{'B', 0x10 + 79}));
+    ASSERT_EQ(pc.RemovedRows().size(), 2u);
+    EXPECT_EQ(pc.RemovedRows()[0][3], (emu::Cell{'A', 0x13}));
+    EXPECT_EQ(pc.RemovedRows()[1][79], (emu::Cell{'B', 0x10 + 79}));
 
-    // Not kept: a blank-all, a window not at row 0, a window narrower than the screen, down.
+}
+
+// The rows a clear or a scroll takes off the screen, as the host's transcript gets them. The
+// screen holds "one", "two", "three" in rows 0-2 before each case.
+struct VideoCall {
+    uint16_t ax, bx = 0, cx = 0, dx = 0;
+};
+struct RemovedRowsCase {
+    const char* what;
+    uint16_t cursor;  // row high, column low, before the calls
+    std::vector<VideoCall> calls;
+    std::vector<std::string> removed;  // each row's characters, trailing blanks removed
+};
+
+std::string TrimmedCharacters(const std::vector<emu::Cell>& row) {
+    std::string text;
+    for (const emu::Cell& cell : row) text += static_cast<char>(cell.character);
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+TEST_F(VideoBios, ScrollsAndClearsKeepTheRowsTheyTakeOffTheScreenInOrder) {
+    const VideoCall blankAll = {0x0600, 0x0700, 0x0000, 0x184F};
+    const RemovedRowsCase cases[] = {
+        {"scroll up 2", 0x0300, {{0x0602, 0x0700, 0x0000, 0x184F}}, {"one", "two"}},
+        {"blank all, cursor below the text", 0x0300, {blankAll}, {"one", "two", "three"}},
+        {"blank all, cursor past column 0", 0x0305, {blankAll}, {"one", "two", "three", ""}},
+        {"blank all, cursor above the last text", 0x0100, {blankAll}, {"one", "two", "three"}},
+        {"blank all by a count of the height", 0x0300, {{0x0619, 0x0700, 0x0000, 0x184F}},
+         {"one", "two", "three"}},
+        {"blank all by a scroll down", 0x0300, {{0x0700, 0x0700, 0x0000, 0x184F}},
+         {"one", "two", "three"}},
+        {"blank a window of the top two rows", 0x0300, {{0x0600, 0x0700, 0x0000, 0x014F}},
+         {"one", "two"}},
+        {"scroll up 1, then blank all", 0x0300, {{0x0601, 0x0700, 0x0000, 0x184F}, blankAll},
+         {"one", "two", "three", ""}},
+        {"mode set that clears", 0x0300, {{0x0003}}, {"one", "two", "three"}},
+        {"mode set to 40 columns", 0x0300, {{0x0001}}, {"one", "two", "three"}},
+        {"mode set, cursor on the top-left cell", 0x0000, {{0x0003}}, {"one", "two", "three"}},
+        {"scroll of a window below row 0", 0x0300, {{0x0601, 0x0700, 0x0100, 0x184F}}, {}},
+        {"blank a window right of column 0", 0x0300, {{0x0600, 0x0700, 0x0001, 0x184F}}, {}},
+        {"scroll down 1", 0x0300, {{0x0701, 0x0700, 0x0000, 0x184F}}, {}},
+        {"mode set that keeps the screen", 0x0300, {{0x0083}}, {}},
+        {"mode set to a mode it does not have", 0x0300, {{0x0006}}, {}},
+    };
+    for (const RemovedRowsCase& c : cases) {
+        pc.PowerOn();
+        const char* texts[] = {"one", "two", "three"};
+        for (uint8_t row = 0; row < 3; ++row) {
+            for (uint8_t column = 0; texts[row][column] != '\0'; ++column) {
+                pc.SetCellAt(column, row, {static_cast<uint8_t>(texts[row][column]), 0x07});
+            }
+        }
+        Video(0x0200, 0, 0, c.cursor);
+        for (const VideoCall& call : c.calls) Video(call.ax, call.bx, call.cx, call.dx);
+        std::vector<std::string> removed;
+        for (const auto& row : pc.RemovedRows()) removed.push_back(TrimmedCharacters(row));
+        EXPECT_EQ(removed, c.removed) << c.what;
+    }
+}
+
+TEST_F(VideoBios, AClearKeepsRowsOfBlanksInAnotherAttributeAndTheRowsOfTheModeItLeaves) {
+    pc.SetCellAt(0, 4, {' ', 0x1F});  // a blue bar, below the cursor
     Video(0x0600, 0x0700, 0x0000, 0x184F);
-    Video(0x0601, 0x0700, 0x0100, 0x184F);
-    Video(0x0601, 0x0700, 0x0001, 0x184F);
-    Video(0x0701, 0x0700, 0x0000, 0x184F);
-    EXPECT_EQ(pc.ScrolledOffRows().size(), 2u);
+    ASSERT_EQ(pc.RemovedRows().size(), 5u);
+    EXPECT_EQ(pc.RemovedRows()[4][0], (emu::Cell{' ', 0x1F}));
+
+    Video(0x0001);  // 40 columns
+    pc.SetCellAt(39, 0, {'Z', 0x4E});
+    Video(0x0003);
+    ASSERT_EQ(pc.RemovedRows().size(), 6u);
+    EXPECT_EQ(pc.RemovedRows()[5].size(), 40u);
+    EXPECT_EQ(pc.RemovedRows()[5][39], (emu::Cell{'Z', 0x4E}));
 }
 
 TEST_F(VideoBios, BlinkSelectSetsTheAttributeControllerAndTheModeControlByte) {
@@ -301,7 +369,7 @@ TEST_F(VideoBios, GraphicsModeKeepsTheCharactersTheBiosDrawsAsAGrid) {
     Video(0x0601, 0x0000, 0x0000, 0x1827);
     EXPECT_EQ(pc.CellAt(39, 2), (emu::Cell{'A', 0x0C}));
     EXPECT_EQ(pc.CellAt(39, 24), (emu::Cell{0x20, 0x00}));
-    EXPECT_EQ(pc.ScrolledOffRows().size(), 1u);
+    EXPECT_EQ(pc.RemovedRows().size(), 1u);
     EXPECT_EQ(pc.ByteAt(0xB800, (3 * 40 + 39) * 2), 0x20);  // the BIOS drew no text cell
 }
 
@@ -311,7 +379,7 @@ TEST_F(VideoBios, TeletypeDrawsAdvancesAndScrollsAtTheBottom) {
     Video(0x0E41);
     EXPECT_EQ(pc.CellAt(79, 23), (emu::Cell{'A', 0x1F}));  // drawn, then scrolled up a row
     EXPECT_EQ(pc.CursorPosition(0), 0x1800);
-    EXPECT_EQ(pc.ScrolledOffRows().size(), 1u);
+    EXPECT_EQ(pc.RemovedRows().size(), 1u);
     Video(0x0E0D);
     Video(0x0E0A);
     Video(0x0E08);

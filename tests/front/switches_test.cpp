@@ -113,7 +113,7 @@ TEST(Dispatch, PrintsThePaletteTableForEachTableSwitchAndForAnEmptyCommandLine) 
         EXPECT_EQ(RunTextpal(c.tail), 0) << c.tail;
         // Each table ends with the line of colour 15; earlier lines may have scrolled off.
         size_t lastLines = 0;
-        for (const auto& row : emu::Pc().ScrolledOffRows()) {
+        for (const auto& row : emu::Pc().RemovedRows()) {
             std::string text;
             for (const emu::Cell& cell : row) text += static_cast<char>(cell.character);
             if (text.rfind(" Color: 15", 0) == 0) ++lastLines;

@@ -56,6 +56,49 @@ TEST(HostRun, PassesTheProgramsExitCodeAndShowsWhatItPrinted) {
     }
 }
 
+// The screen is a transcript of the whole run: rows that scrolled off and rows that a clear (the
+// end of a fade) took away come first, in the order they went, then the rows in use at the end.
+// "table" stands for the 16 lines of a palette table, checked by their start.
+TEST(HostRun, TheScreenShowsEverythingTheProgramShowedInOrder) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::vector<std::string> lines;
+    };
+    const std::string red = "0x00 0x00 0x2A";  // /R 1
+    const std::string green = "0x00 0x2A 0x00";  // /R 2
+    const Case cases[] = {
+        {{"/T", "/F", "0", "/R", "1"}, {"table", red}},
+        {{"/T", "/T", "/F", "0", "/R", "1"}, {"table", "table", red}},
+        {{"/T", "/T", "/T"}, {"table", "table", "table"}},
+        {{"/R", "1", "/F", "0", "/R", "2"}, {red, green}},
+        {{"/T", "/F", "0", "/R", "2", "/F", "0", "/R", "1"}, {"table", green, red}},
+        {{"/F", "0", "/R", "1"}, {red}},
+        {{"/R", "1", "/F", "0"}, {red}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> expected;
+        for (const std::string& line : c.lines) {
+            if (line != "table") {
+                expected.push_back(line);
+                continue;
+            }
+            for (int colour = 0; colour < 16; ++colour) {
+                expected.push_back((colour < 10 ? " Color: " + std::to_string(colour) + " "
+                                                : " Color: " + std::to_string(colour)));
+            }
+        }
+        SCOPED_TRACE(testing::PrintToString(c.arguments));
+        const Outcome outcome = RunHost(c.arguments);
+        std::istringstream screen(outcome.screen);
+        std::vector<std::string> shown;
+        for (std::string line; std::getline(screen, line);) shown.push_back(line);
+        ASSERT_EQ(shown.size(), expected.size()) << outcome.screen;
+        for (size_t i = 0; i < shown.size(); ++i) {
+            EXPECT_EQ(shown[i].substr(0, expected[i].size()), expected[i]) << "line " << i + 1;
+        }
+    }
+}
+
 TEST(HostRun, TheHelpScreenNamesTheProgramAfterItsPath) {
     const Outcome outcome = RunHost({"/?"}, "C:\\work\\build\\textpal");
     EXPECT_EQ(outcome.exitCode, 0);

@@ -51,7 +51,6 @@ void Machine::PowerOn() {
     s.memory.Clear();
     s.hostBuffers.clear();
     s.log.clear();
-    s.scrolledOffRows.clear();
     s.keys.clear();
     s.dac.fill(Rgb{0, 0, 0});  // a text mode set loads entries 0-63 only
     s.characterGenerator.fill(0);
@@ -61,6 +60,8 @@ void Machine::PowerOn() {
     ResetTimerAndSpeaker(s);
     ResetDosProcess(s);
     SetVideoMode(s, 0x03);
+    s.removedRows.clear();
+    s.rowsScrolledOff = 0;
 }
 
 Machine& Pc() {

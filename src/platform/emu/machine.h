@@ -114,8 +114,15 @@ public:
     // One row of the active page as text (characters only), trailing blanks kept.
     std::string RowText(uint8_t row) const;
 
-    // Rows that a scroll moved off the top of the whole-width screen, oldest first.
-    const std::vector<std::vector<Cell>>& ScrolledOffRows() const;
+    // Rows that left the screen, oldest first, so that the host can show everything a run
+    // showed: the rows a scroll up moves off the top of a whole-width window at row 0, and the
+    // rows in use (down to the cursor's row or the last row that is not blank) that a clear
+    // blanks: a scroll either way of such a window with a count of 0 or at least its height
+    // (only its own rows), or a mode set that clears the screen.
+    const std::vector<std::vector<Cell>>& RemovedRows() const;
+    // How many rows a scroll up has moved off the top of a whole-width window at row 0 since
+    // power-on (rows a clear blanks do not count): what a terminal showing the screen scrolls by.
+    size_t RowsScrolledOff() const;
 
     // Sets a mode directly, as int 10h AH=00h would, for test set-up (not logged).
     void SetModeForTest(uint8_t mode);

@@ -94,8 +94,17 @@ struct Machine::State {
     std::array<uint8_t, kFontBlocks * 256 * kFontBytesPerCharacter> characterGenerator{};
     FontLoad loadedFont{};
     std::vector<Cell> graphicsGrid;  // characters the BIOS drew in a graphics mode
-    std::vector<std::vector<Cell>> scrolledOffRows;
     bool screenBlanked = false;  // the last BIOS call blanked the whole screen, for the observer
+    std::vector<std::vector<Cell>> removedRows;  // see Machine::RemovedRows
+    size_t rowsScrolledOff = 0;                  // see Machine::RowsScrolledOff
+
+    // How many rows of the active page, from the top, are in use: down to the cursor's row (that
+    // row only when the cursor is past its first column), and further down to the last row that
+    // holds anything but blanks in attribute 07h. The second rule matters because the BIOS
+    // cursor may lag behind a program that stores into video memory itself.
+    unsigned RowsInUse() const;
+    // Appends the first count rows of the active page to removedRows.
+    void KeepRemovedRows(unsigned count);
 
     bool GraphicsMode() const;
     uint8_t Columns() const { return Bda(bda::kColumns); }

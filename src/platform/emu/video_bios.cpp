@@ -20,8 +20,9 @@ void SetCursorOf(Machine::State& state, uint8_t page, uint16_t position) {
 }
 
 // Functions 06h and 07h: the window's corners are clamped to the screen; a count of 0 or at
-// least the window's height blanks the whole window. Rows that a scroll up moves off the top of
-// the whole-width screen are kept for the host's display of the run.
+// least the window's height blanks the whole window. What leaves a whole-width window at row 0
+// is kept for the host's display of the run: the rows a scroll up moves off the top, and the
+// rows in use that a blanking scroll clears.
 void ScrollWindow(Machine::State& state, bool up, uint8_t lines, uint8_t fillAttribute,
                   uint8_t top, uint8_t left, uint8_t bottom, uint8_t right) {
     const uint8_t page = state.Bda(bda::kActivePage);
@@ -37,13 +38,12 @@ void ScrollWindow(Machine::State& state, bool up, uint8_t lines, uint8_t fillAtt
         state.screenBlanked = true;
     }
 
-    if (up && count < height && top == 0 && left == 0 && lastColumn == columns - 1) {
-        for (unsigned row = 0; row < count; ++row) {
-            std::vector<Cell> cells;
-            for (unsigned column = 0; column < columns; ++column) {
-                cells.push_back(state.ReadCell(page, column, row));
-            }
-            state.scrolledOffRows.push_back(std::move(cells));
+    if (top == 0 && left == 0 && lastColumn == columns - 1) {
+        if (count == height) {
+            state.KeepRemovedRows(std::min(height, state.RowsInUse()));
+        } else if (up) {
+            state.KeepRemovedRows(count);
+            state.rowsScrolledOff += count;
         }
     }
     for (unsigned i = 0; i < height; ++i) {
@@ -136,6 +136,33 @@ Cell Machine::State::ReadCell(uint8_t page, unsigned column, unsigned row) const
     const uint32_t at =
         (base + page * BdaWord(bda::kPageSize) + 2 * (row * columns + column)) & (kMemorySize - 1);
     return {memory[at], memory[(at + 1) & (kMemorySize - 1)]};
+}
+
+unsigned Machine::State::RowsInUse() const {
+    const uint8_t page = Bda(bda::kActivePage);
+    const uint16_t cursor = CursorOf(*this, page);
+    unsigned used = HighByte(cursor) + (LowByte(cursor) > 0 ? 1u : 0u);
+    for (unsigned row = used; row < Rows(); ++row) {
+        for (unsigned column = 0; column < Columns(); ++column) {
+            const Cell cell = ReadCell(page, column, row);
+            if ((cell.character != 0x20 && cell.character != 0x00) || cell.attribute != 0x07) {
+                used = row + 1;
+                break;
+            }
+        }
+    }
+    return std::min<unsigned>(used, Rows());
+}
+
+void Machine::State::KeepRemovedRows(unsigned count) {
+    const uint8_t page = Bda(bda::kActivePage);
+    for (unsigned row = 0; row < count; ++row) {
+        std::vector<Cell> cells;
+        for (unsigned column = 0; column < Columns(); ++column) {
+            cells.push_back(ReadCell(page, column, row));
+        }
+        removedRows.push_back(std::move(cells));
+    }
 }
 
 void Machine::State::WriteCell(uint8_t page, unsigned column, unsigned row, Cell cell) {

@@ -160,6 +160,7 @@ void SetVideoMode(Machine::State& state, uint8_t modeAndFlags) {
     if (info == nullptr) return;
     const bool graphics = info->graphicsPageSize != 0;
     const bool keepScreen = (modeAndFlags & 0x80) != 0;
+    if (!keepScreen) state.KeepRemovedRows(state.RowsInUse());
 
     state.SetBda(bda::kMode, mode);
     state.SetBdaWord(bda::kColumns, info->columns);

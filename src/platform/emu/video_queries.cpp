@@ -66,8 +66,10 @@ std::string Machine::RowText(uint8_t row) const {
     return text;
 }
 
-const std::vector<std::vector<Cell>>& Machine::ScrolledOffRows() const {
-    return state_->scrolledOffRows;
+const std::vector<std::vector<Cell>>& Machine::RemovedRows() const {
+    return state_->removedRows;
 }
+
+size_t Machine::RowsScrolledOff() const { return state_->rowsScrolledOff; }
 
 }  // namespace emu

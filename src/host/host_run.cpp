@@ -24,7 +24,8 @@ int RunOnEmulatedPc(const HostRun& run, std::ostream& screen, std::ostream& note
     const uint8_t exitCode = emu::RunProgram(ProgramEntry, tail);
 
     const std::vector<ScreenRow> rows = UsedRows(pc);
-    screen << (run.colour ? RenderColour(rows, pc) : RenderPlainText(rows));
+    screen << (run.colours == ColourDepth::None ? RenderPlainText(rows)
+                                                : RenderColour(rows, pc, run.colours));
     screen.flush();
     return exitCode;
 }

@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "host/colour_depth.h"
+
 struct HostRun {
     std::vector<std::string> arguments;  // the switches typed after the program name
     std::string dosProgramPath;          // argument 0 as the program sees it
-    bool colour;                         // draw the screen in colour rather than as plain text
+    ColourDepth colours;                 // how the screen is drawn: plain text or in colour
 };
 
 // Powers on the emulated PC Pc() with real time and hands it the program path; returns the
@@ -17,6 +19,6 @@ struct HostRun {
 std::string StartEmulatedPc(const HostRun& run, std::ostream& notes);
 
 // Powers on the emulated PC with real time, hands it the program path, runs the program with the
-// command tail, then writes the rows it used to screen. A command line too long for DOS is cut,
-// with a one-line note to notes. Returns the program's exit code.
+// command tail, then writes to screen the transcript of what it showed. A command line too long
+// for DOS is cut, with a one-line note to notes. Returns the program's exit code.
 int RunOnEmulatedPc(const HostRun& run, std::ostream& screen, std::ostream& notes);

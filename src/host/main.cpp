@@ -4,16 +4,14 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include <cstring>
 #include <iostream>
 
+#include "host/colour_depth.h"
 #include "host/command_line.h"
 #include "host/ctrl_break.h"
 #include "host/host_options.h"
 #include "host/host_run.h"
 #include "host/output_file.h"
-#include "host/screen_render.h"
-#include "host/terminal_colours.h"
 #include "host/terminal_query.h"
 #include "host/terminal_run.h"
 
@@ -28,12 +26,6 @@ int NotYetSupported(const char* option) {
 unsigned TerminalColumns(int fd) {
     winsize size{};
     return ioctl(fd, TIOCGWINSZ, &size) == 0 ? size.ws_col : 0;
-}
-
-// A terminal that takes no control sequences at all.
-bool DumbTerminal() {
-    const char* term = getenv("TERM");
-    return term != nullptr && std::strcmp(term, "dumb") == 0;
 }
 
 int Run(const HostOptions& options, const char* argv0, std::ostream& output) {
@@ -59,9 +51,10 @@ int Run(const HostOptions& options, const char* argv0, std::ostream& output) {
     HostRun run;
     run.arguments = options.dosArguments;
     run.dosProgramPath = DosProgramPath(ExecutablePath(argv0));
-    run.colour = ShouldUseColour(isatty(STDOUT_FILENO) == 1, getenv("NO_COLOR"));
+    run.colours = ChooseColourDepth(isatty(STDOUT_FILENO) == 1, getenv("TERM"), getenv("NO_COLOR"),
+                                    getenv("COLORTERM"));
     CatchCtrlC();
-    if (run.colour && !options.emulated && !DumbTerminal()) {
+    if (run.colours != ColourDepth::None && !options.emulated) {
         if (const auto colours = AskTerminalColours(STDOUT_FILENO)) {
             return RunOnTerminal(run, *colours, TerminalColumns(STDOUT_FILENO), output, std::cerr);
         }

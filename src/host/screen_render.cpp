@@ -24,20 +24,20 @@ uint8_t EightBit(uint8_t sixBit) {
 }
 
 // The colour the adapter shows for a text colour 0..15: palette register, then DAC entry.
-std::string TerminalColour(const emu::Machine& machine, uint8_t textColour) {
+TerminalRgb ShownColour(const emu::Machine& machine, uint8_t textColour) {
     const uint8_t dacEntry = machine.PaletteRegister(textColour) & 0x3F;
     const emu::Rgb rgb = machine.Dac(dacEntry);
-    return std::to_string(EightBit(rgb.red)) + ';' + std::to_string(EightBit(rgb.green)) + ';' +
-           std::to_string(EightBit(rgb.blue));
+    return {EightBit(rgb.red), EightBit(rgb.green), EightBit(rgb.blue)};
 }
 
-std::string SelectGraphicRendition(const emu::Machine& machine, uint8_t attribute) {
+std::string SelectGraphicRendition(const emu::Machine& machine, uint8_t attribute,
+                                   ColourDepth depth) {
     const bool blinkBit = (attribute & 0x80) != 0;
     const bool blinking = blinkBit && machine.BlinkEnabled();
     const uint8_t background =
         machine.BlinkEnabled() ? static_cast<uint8_t>((attribute >> 4) & 0x07) : attribute >> 4;
-    return "\x1b[0;38;2;" + TerminalColour(machine, attribute & 0x0F) + ";48;2;" +
-           TerminalColour(machine, background) + (blinking ? ";5m" : "m");
+    return "\x1b[0;" + SgrColour(depth, ShownColour(machine, attribute & 0x0F), false) + ';' +
+           SgrColour(depth, ShownColour(machine, background), true) + (blinking ? ";5m" : "m");
 }
 
 }  // namespace
@@ -67,7 +67,8 @@ std::string RenderPlainText(const std::vector<ScreenRow>& rows) {
     return text;
 }
 
-std::string RenderColour(const std::vector<ScreenRow>& rows, const emu::Machine& machine) {
+std::string RenderColour(const std::vector<ScreenRow>& rows, const emu::Machine& machine,
+                         ColourDepth depth) {
     std::string text;
     for (const ScreenRow& row : rows) {
         const size_t width = UsedWidth(row, [](const emu::Cell& cell) {
@@ -75,7 +76,7 @@ std::string RenderColour(const std::vector<ScreenRow>& rows, const emu::Machine&
         });
         for (size_t column = 0; column < width; ++column) {
             if (column == 0 || row[column].attribute != row[column - 1].attribute) {
-                text += SelectGraphicRendition(machine, row[column].attribute);
+                text += SelectGraphicRendition(machine, row[column].attribute, depth);
             }
             text += Cp437Glyph(row[column].character);
         }
@@ -83,8 +84,4 @@ std::string RenderColour(const std::vector<ScreenRow>& rows, const emu::Machine&
         text += '\n';
     }
     return text;
-}
-
-bool ShouldUseColour(bool outputIsTerminal, const char* noColorValue) {
-    return outputIsTerminal && (noColorValue == nullptr || noColorValue[0] == '\0');
 }

@@ -24,7 +24,9 @@ protected:
         emu::Pc().SetWordAt(kBiosDataSegment, 0x50, MakeWord(row, column));
     }
     static std::string Plain() { return RenderPlainText(UsedRows(emu::Pc())); }
-    static std::string Colour() { return RenderColour(UsedRows(emu::Pc()), emu::Pc()); }
+    static std::string Colour(ColourDepth depth = ColourDepth::TrueColour) {
+        return RenderColour(UsedRows(emu::Pc()), emu::Pc(), depth);
+    }
 };
 
 TEST_F(ScreenRender, ShowsTheRowsDownToTheCursorRowWhenTheCursorIsPastItsFirstColumn) {
@@ -124,11 +126,13 @@ TEST_F(ScreenRender, ColourRowsEndAtTheLastCellThatIsNotABlankInAttribute07) {
                             grey + "─" + kReset + "\n");
 }
 
-TEST(ShouldUseColour, OnlyOnATerminalWithoutNoColor) {
-    EXPECT_TRUE(ShouldUseColour(true, nullptr));
-    EXPECT_TRUE(ShouldUseColour(true, ""));
-    EXPECT_FALSE(ShouldUseColour(true, "1"));
-    EXPECT_FALSE(ShouldUseColour(false, nullptr));
+TEST_F(ScreenRender, In256ColoursEachColourIsTheNearestPaletteEntry) {
+    Put(0, 0, "Y", 0x1E);  // yellow on blue
+    emu::Pc().SetDac(0x05, {63, 32, 1});
+    Put(1, 0, "m", 0x05);  // on black, magenta turned orange
+    PlaceCursor(2, 0);
+    EXPECT_EQ(Colour(ColourDepth::Palette256),
+              "\x1b[0;38;5;227;48;5;19mY\x1b[0;38;5;208;48;5;16mm" + kReset + "\n");
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "host/terminal_colours.h"
+#include "host/colour_depth.h"
 #include "platform/emu/machine.h"
 
 using ScreenRow = std::vector<emu::Cell>;

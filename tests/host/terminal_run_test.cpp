@@ -18,8 +18,8 @@ struct Outcome {
 Outcome RunTerminal(const std::vector<std::string>& arguments, const TerminalColours& colours) {
     std::ostringstream terminal;
     std::ostringstream notes;
-    const int exitCode = RunOnTerminal({arguments, "C:\\TEXTPAL", true}, colours, 80, terminal,
-                                       notes);
+    const int exitCode = RunOnTerminal({arguments, "C:\\TEXTPAL", ColourDepth::TrueColour},
+                                       colours, 80, terminal, notes);
     return {exitCode, terminal.str()};
 }
 

@@ -15,8 +15,10 @@ constexpr uint8_t kFadeSteps = 8;
 constexpr int16_t kSlowestFade = 5;
 
 // Busy-waits until the BIOS tick count moves. The two words are read separately, low first,
-// with interrupts on; any difference from the first reading counts as the edge.
+// with interrupts on; any difference from the first reading counts as the edge. DOS is asked
+// about Ctrl-Break first, so that one pressed during the fade is taken within a tick.
 void WaitForTickEdge() {
+    CheckCtrlBreak();
     const uint16_t low = PeekWord(kBiosDataSegment, kTickLowOffset);
     const uint16_t high = PeekWord(kBiosDataSegment, kTickHighOffset);
     for (;;) {
@@ -26,15 +28,25 @@ void WaitForTickEdge() {
     }
 }
 
+// The exit step of a fade: a process that ends while the colours are dark (Ctrl-Break) gives
+// them back first.
+void GiveColoursBack() {
+    SetExitChainHead(Palette.ExitStepBeforeFade);
+    SetDacBlock(0, kExchangedDacEntries, Palette.DacTable);
+}
+
 }  // namespace
 
 void FadeToBlack(Text slowText) {
     int16_t slowDown = ParseNumber(slowText);
     if (slowDown < 0) slowDown = 0;
     if (slowDown > kSlowestFade) slowDown = kSlowestFade;
+    Palette.ExitStepBeforeFade = ExitChainHead();
+    SetExitChainHead(GiveColoursBack);
     FadeDacBlock(0, kExchangedDacEntries, Palette.DacTable, static_cast<uint8_t>(slowDown));
     ClearWindow();
     SetDacBlock(0, kExchangedDacEntries, Palette.DacTable);
+    SetExitChainHead(Palette.ExitStepBeforeFade);
 }
 
 void FadeDacBlock(uint16_t first, uint16_t count, const uint8_t* source, uint8_t slowDown) {

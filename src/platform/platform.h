@@ -70,6 +70,11 @@ using CtrlBreakHandler = void (*)();
 void InstallProcessHandlers(DivisionErrorHandler onDivisionError, CtrlBreakHandler onCtrlBreak);
 void RemoveProcessHandlers();
 
+// DOS takes a Ctrl-Break only inside DOS calls. A program that waits without making any calls
+// this once so that DOS looks for one (int 21h function 0Bh, which does whatever BREAK is set
+// to); a pending Ctrl-Break runs the Ctrl-Break handler from inside the call.
+void CheckCtrlBreak();
+
 // DOS handle I/O (int 21h functions 40h and 3Fh). Each returns 0 or the DOS error code.
 uint16_t WriteHandle(uint16_t handle, const uint8_t* data, uint16_t count, uint16_t& written);
 uint16_t ReadHandle(uint16_t handle, uint8_t* data, uint16_t capacity, uint16_t& read);

@@ -287,7 +287,7 @@ void EndAs(Ending ending) {
         case Ending::RangeError: Halt(kExitRangeError);
         case Ending::CtrlBreak:
             Pc().PressCtrlBreak();
-            WaitMilliseconds(110);  // the handler runs at the next platform call
+            CheckCtrlBreak();  // DOS takes it in the call
             ADD_FAILURE() << "Ctrl-Break did not end the process";
             Halt(kExitNormal);
         case Ending::RunTimeError: RunError(kDivisionByZero, 0x1234);

@@ -14,6 +14,18 @@ textpal_dos_program(probe_com PROBE.COM
 textpal_dos_program(state_com STATE.COM
     ${TEXTPAL_DOS_TESTS_DIR}/state_program.cpp ${TEXTPAL_DOS_TESTS_DIR}/start_state.cpp
     ${TEXTPAL_DOS_PLATFORM_SOURCES})
+# The start-up stub's processor check made to read what an 80286 (FLAGS bits 12-15 clear) and
+# an 8086 (all four set) show, in front of STATE.COM.
+foreach(cpu IN ITEMS 286 8086)
+  if(cpu STREQUAL 286)
+    set(flags_high 0x00)
+  else()
+    set(flags_high 0xF0)
+  endif()
+  textpal_dos_program(cpu${cpu}_com CPU${cpu}.COM
+      ${TEXTPAL_DOS_TESTS_DIR}/state_program.cpp ${TEXTPAL_DOS_TESTS_DIR}/start_state.cpp
+      ${TEXTPAL_DOS_PLATFORM_SOURCES} STARTUP_DEFINES PRETEND_FLAGS_HIGH=${flags_high})
+endforeach()
 textpal_dos_program(video_com VIDEO.COM
     ${TEXTPAL_DOS_TESTS_DIR}/video_program.cpp ${TEXTPAL_DOS_TESTS_DIR}/video_probe.cpp
     ${TEXTPAL_DOS_TESTS_DIR}/screen_dump.cpp ${TEXTPAL_DOS_TESTS_DIR}/dump_output.cpp
@@ -33,13 +45,15 @@ set(dosbox_check ${Python3_EXECUTABLE} ${TEXTPAL_DOS_TESTS_DIR}/dosbox_check.py
     --textpal ${CMAKE_BINARY_DIR}/TEXTPAL.COM --dump ${CMAKE_BINARY_DIR}/DUMP.COM
     --probe ${CMAKE_BINARY_DIR}/PROBE.COM --state ${CMAKE_BINARY_DIR}/STATE.COM
     --emu-scenario $<TARGET_FILE:emu_scenario>
-    --video ${CMAKE_BINARY_DIR}/VIDEO.COM --emu-video $<TARGET_FILE:emu_video_probe>)
+    --video ${CMAKE_BINARY_DIR}/VIDEO.COM --emu-video $<TARGET_FILE:emu_video_probe>
+    --old-cpu ${CMAKE_BINARY_DIR}/CPU286.COM --old-cpu ${CMAKE_BINARY_DIR}/CPU8086.COM)
 
 add_test(NAME dosbox_agreement COMMAND ${dosbox_check} agreement)
 add_test(NAME dosbox_vectors_memory COMMAND ${dosbox_check} vectors-memory)
 add_test(NAME dosbox_video_bios COMMAND ${dosbox_check} video-bios)
+add_test(NAME dosbox_old_cpu COMMAND ${dosbox_check} old-cpu)
 # Without DOSBox installed the script reports it and exits with 77: the tests show as skipped.
-set_tests_properties(dosbox_agreement dosbox_vectors_memory dosbox_video_bios
+set_tests_properties(dosbox_agreement dosbox_vectors_memory dosbox_video_bios dosbox_old_cpu
     PROPERTIES SKIP_RETURN_CODE 77)
 
 # TEXTPAL.COM as users get it stays within 12 KiB.

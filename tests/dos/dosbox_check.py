@@ -20,6 +20,11 @@
       the BIOS data area and a screen dump, compared case by case and field by field, but for
       the accepted differences named below.
 
+  dosbox_check.py ... old-cpu
+      Runs the programs given with --old-cpu (STATE.COM behind the start-up stub's processor
+      check, built to read the FLAGS of an 80286 or an 8086) as "PROG PARK": each must print
+      only the one line OLD_CPU_MESSAGE and end with exit code 1, before STATE.COM runs.
+
 Besides agreeing with the emulated PC, some scenarios must show given texts and DAC values in
 DOSBox itself (DOSBOX_SHOWS).
 
@@ -136,6 +141,8 @@ VIDEO_BIOS_DOSBOX_FAULTS = {
     # window, from memory before the page, into rows outside the window.
     "scroll count above the window height": ("scroll_beyond_height", "row."),
 }
+
+OLD_CPU_MESSAGE = "TEXTPAL needs a 386 or later.\r\n"
 
 VECTOR_RUNS = [
     "/R 1", "/R 16", "/I", "/W 1 64 0 0", "/B", "/W 2 10 20 30", "/R", "/T", "foo", "/?",
@@ -450,10 +457,44 @@ def check_video_bios(args, work):
     return 0 if failures == 0 else 1
 
 
+def check_old_cpu(args, work):
+    dos_dir = os.path.join(work, "c")
+    os.mkdir(dos_dir)
+    names = []
+    batch = ["@echo off"]
+    for n, path in enumerate(args.old_cpu, start=1):
+        name = f"OLD{n}"
+        names.append((name, os.path.basename(path)))
+        shutil.copy(path, os.path.join(dos_dir, f"{name}.COM"))
+        batch.append(f"{name} PARK > {name}.TXT")
+        batch.extend(f"IF ERRORLEVEL {level} ECHO {level} >> {name}E.TXT"
+                     for level in exit_code_levels(1))
+    run_dosbox_batch(dos_dir, batch)
+    failures = 0
+    for name, program in names:
+        output_file = os.path.join(dos_dir, f"{name}.TXT")
+        exit_file = os.path.join(dos_dir, f"{name}E.TXT")
+        if not (os.path.exists(output_file) and os.path.exists(exit_file)):
+            print(f"{program}: DOSBox left no output or exit code (the session stopped early)")
+            failures += 1
+            continue
+        with open(output_file, "rb") as f:
+            output = f.read().decode("latin-1")
+        with open(exit_file) as f:
+            level = int(f.read().split()[-1])
+        if output != OLD_CPU_MESSAGE or level != 1:
+            failures += 1
+            print(f"{program}: printed {output!r}, exit code "
+                  f"{describe_level(level, exit_code_levels(1))}; expected {OLD_CPU_MESSAGE!r}, 1")
+    print(f"{len(names) - failures} of {len(names)} older processors turned away")
+    return 0 if failures == 0 and names else 1
+
+
 CHECKS = {
     "agreement": check_agreement,
     "vectors-memory": check_vectors_memory,
     "video-bios": check_video_bios,
+    "old-cpu": check_old_cpu,
 }
 
 
@@ -467,6 +508,7 @@ def main():
     parser.add_argument("--emu-scenario", required=True)
     parser.add_argument("--video", required=True)
     parser.add_argument("--emu-video", required=True)
+    parser.add_argument("--old-cpu", action="append", default=[])
     parser.add_argument("--keep", action="store_true", help="keep the work folder and say where")
     parser.add_argument("check", choices=list(CHECKS))
     args = parser.parse_args()

@@ -105,21 +105,48 @@ TEST_F(DosProcess, HandlersTakeOverTheVectorsAndGiveTheOldOnesBack) {
     }
 }
 
-TEST_F(DosProcess, CtrlBreakRunsTheHandlerAtTheNextPlatformCallAndWaitsForOne) {
-    observed = {};
-    pc.PressCtrlBreak();
-    const uint8_t code = emu::RunProgram([] {
-        PeekByte(0x40, 0x49);  // no handler yet: the break stays pending
-        observed.events.push_back("installing");
-        InstallProcessHandlers(OnDivisionError, EndOnCtrlBreak);
-        observed.events.push_back("installed");
-        ReadPort(0x61);
-        observed.events.push_back("not reached");
-    }, "");
-    EXPECT_EQ(code, 255);
-    EXPECT_EQ(observed.events, (std::vector<std::string>{"installing", "installed", "ctrl-break"}));
-    EXPECT_TRUE(pc.InterruptCalls(0x10).empty());
-    for (const emu::Event& event : pc.Log()) EXPECT_NE(event.kind, emu::EventKind::PortRead);
+// A pending Ctrl-Break is taken where DOS looks for one with BREAK off: in the Ctrl-Break check
+// and in I/O on the console handles, not in BIOS calls, memory, ports or other handles.
+struct BreakPointCase {
+    const char* name;
+    void (*call)();
+    bool takesCtrlBreak;
+};
+
+const BreakPointCase kBreakPoints[] = {
+    {"Ctrl-Break check", [] { CheckCtrlBreak(); }, true},
+    {"console write", [] { uint16_t n; WriteHandle(1, nullptr, 0, n); }, true},
+    {"console read", [] { uint16_t n; ReadHandle(0, nullptr, 0, n); }, true},
+    {"file write", [] { uint16_t n; WriteHandle(5, nullptr, 0, n); }, false},
+    {"DOS version", [] { DosMajorVersion(); }, false},
+    {"video BIOS", [] { Registers regs{}; regs.ax = 0x0F00; CallVideoBios(regs); }, false},
+    {"tick count", [] { PeekWord(0x40, 0x6C); }, false},
+    {"port", [] { ReadPort(0x61); }, false},
+};
+
+const BreakPointCase* breakPoint = nullptr;
+
+TEST_F(DosProcess, CtrlBreakIsTakenOnlyInTheDosCallsThatLookForItAndWaitsForAHandler) {
+    for (const BreakPointCase& c : kBreakPoints) {
+        pc.PowerOn();
+        observed = {};
+        breakPoint = &c;
+        pc.PressCtrlBreak();
+        const uint8_t code = emu::RunProgram([] {
+            CheckCtrlBreak();  // no handler yet: the break stays pending
+            InstallProcessHandlers(OnDivisionError, EndOnCtrlBreak);
+            observed.events.push_back("installed");
+            breakPoint->call();
+            observed.events.push_back("went on");
+            CheckCtrlBreak();
+            observed.events.push_back("not reached");
+        }, "");
+        EXPECT_EQ(code, 255) << c.name;
+        const std::vector<std::string> expected =
+            c.takesCtrlBreak ? std::vector<std::string>{"installed", "ctrl-break"}
+                             : std::vector<std::string>{"installed", "went on", "ctrl-break"};
+        EXPECT_EQ(observed.events, expected) << c.name;
+    }
 }
 
 TEST_F(DosProcess, ADivisionErrorReachesItsHandlerWithTheFaultOffsetOnce) {
@@ -129,7 +156,8 @@ TEST_F(DosProcess, ADivisionErrorReachesItsHandlerWithTheFaultOffsetOnce) {
         emu::Pc().RaiseDivisionError(0x0234);
         emu::Pc().PressCtrlBreak();
         PeekByte(0, 0);
-        PeekByte(0, 0);
+        CheckCtrlBreak();
+        CheckCtrlBreak();
         RemoveProcessHandlers();
     }, "");
     EXPECT_EQ(observed.events, (std::vector<std::string>{"division error", "ctrl-break"}));

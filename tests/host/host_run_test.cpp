@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "host/ctrl_break.h"
+#include "platform/emu/machine.h"
 
 namespace {
 
@@ -120,13 +121,14 @@ TEST(HostRun, ACommandLineTooLongForDosIsCutWithANote) {
     EXPECT_EQ(outcome.screen, readings);
 }
 
-TEST(HostRun, CtrlCEndsTheProgramThroughCtrlBreakWithExitCode255) {
+TEST(HostRun, CtrlCDuringAFadeEndsWithExitCode255AndTheColoursFromBeforeTheFade) {
     CatchCtrlC();
     const pthread_t runner = pthread_self();
     std::atomic<bool> ended = false;
-    // Keeps pressing Ctrl-C at the running program until it has ended; a long fade gives the
-    // presses plenty of time to land while the program runs.
+    // Halfway through the first fade (2.6 s at speed 5), keeps pressing Ctrl-C at the running
+    // program until it has ended.
     std::thread presser([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1300));
         while (!ended) {
             pthread_kill(runner, SIGINT);
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -137,6 +139,13 @@ TEST(HostRun, CtrlCEndsTheProgramThroughCtrlBreakWithExitCode255) {
     presser.join();
     signal(SIGINT, SIG_DFL);
     EXPECT_EQ(outcome.exitCode, 255);
+    // The DAC that the screen is shown with afterwards is the power-on DAC the fade began with.
+    std::vector<emu::Rgb> after;
+    for (int e = 0; e < 256; ++e) after.push_back(emu::Pc().Dac(static_cast<uint8_t>(e)));
+    emu::Pc().PowerOn();
+    for (int e = 0; e < 256; ++e) {
+        EXPECT_EQ(after[e], emu::Pc().Dac(static_cast<uint8_t>(e))) << "DAC entry " << e;
+    }
 }
 
 }  // namespace

@@ -34,9 +34,8 @@ bool ScreenBlank() {
     return true;
 }
 
-// Watches the program between its platform calls: a Ctrl-Break request that keeps re-arming
-// itself runs the handler at the start of every platform call, where the handler reads the
-// table of each new 1012h call while its buffer is still alive.
+// Watches the program between its platform calls and reads the table of each new 1012h call
+// while its buffer is still alive.
 struct DacWriteRecorder {
     static inline std::vector<DacWrite> writes;
     static inline size_t seenCalls = 0;
@@ -46,12 +45,11 @@ struct DacWriteRecorder {
         writes.clear();
         seenCalls = 0;
         recording = true;
-        InstallProcessHandlers([](uint16_t) {}, OnPlatformCall);
-        emu::Pc().PressCtrlBreak();
+        emu::Pc().WatchPlatformCalls(OnPlatformCall);
     }
     static void Stop() {
         recording = false;
-        RemoveProcessHandlers();
+        emu::Pc().WatchPlatformCalls(nullptr);
     }
     static void OnPlatformCall() {
         if (!recording) return;
@@ -64,7 +62,6 @@ struct DacWriteRecorder {
             }
             writes.push_back(write);
         }
-        emu::Pc().PressCtrlBreak();
     }
 };
 
@@ -197,6 +194,55 @@ TEST(FadeCommand, RestoresAnEarlierWriteAndPrintsALaterTableIntoTheEmptyWindow) 
     EXPECT_EQ(TrimmedRow(1),
               " Color: 1     Palette Value: 0x01    RGB Value: 3F,00,00        DEMO TEXT");
     EXPECT_EQ(TrimmedRow(20), "");
+}
+
+// Presses Ctrl-Break two ticks into the wait after the fourth darkened table and notes the
+// tick count then and at the first platform call after the next DAC write.
+struct CtrlBreakInFade {
+    static inline uint32_t fourthWriteAt, pressedAt, nextWriteAt;
+    static inline bool pressed, nextWriteSeen;
+
+    static void OnPlatformCall() {
+        const size_t writes = VideoCallsWithAx(0x1012).size();
+        const uint32_t now = emu::Pc().Ticks();
+        if (writes < 4) return;
+        if (writes == 4 && fourthWriteAt == 0) fourthWriteAt = now;
+        if (!pressed && now >= fourthWriteAt + 2) {
+            pressed = true;
+            pressedAt = now;
+            emu::Pc().PressCtrlBreak();
+        }
+        if (writes == 5 && !nextWriteSeen) {
+            nextWriteSeen = true;
+            nextWriteAt = now;
+        }
+    }
+};
+
+TEST(FadeCommand, CtrlBreakHalfwayIsTakenWithinATickAndTheColoursComeBack) {
+    emu::Pc().PowerOn();
+    emu::Pc().SetDac(1, {63, 1, 2});
+    emu::Pc().SetDac(255, {5, 6, 7});
+    std::vector<emu::Rgb> before;
+    for (int e = 0; e < 256; ++e) before.push_back(emu::Pc().Dac(static_cast<uint8_t>(e)));
+    CtrlBreakInFade::fourthWriteAt = 0;
+    CtrlBreakInFade::pressed = CtrlBreakInFade::nextWriteSeen = false;
+    emu::Pc().WatchPlatformCalls(CtrlBreakInFade::OnPlatformCall);
+    const uint8_t exitCode = RunTextpalOnCurrentMachine("/F 5");
+    emu::Pc().WatchPlatformCalls(nullptr);
+
+    EXPECT_EQ(exitCode, 255);
+    ASSERT_TRUE(CtrlBreakInFade::pressed);
+    // Four darkened tables, then the colours back: no fifth step.
+    const std::vector<Registers> writes = VideoCallsWithAx(0x1012);
+    ASSERT_EQ(writes.size(), 5u);
+    EXPECT_EQ(writes[4].bx, 0);
+    EXPECT_EQ(writes[4].cx, 255);
+    ASSERT_TRUE(CtrlBreakInFade::nextWriteSeen);
+    EXPECT_LE(CtrlBreakInFade::nextWriteAt - CtrlBreakInFade::pressedAt, 1u);
+    for (int e = 0; e < 256; ++e) {
+        EXPECT_EQ(emu::Pc().Dac(static_cast<uint8_t>(e)), before[e]) << "DAC entry " << e;
+    }
 }
 
 }  // namespace

@@ -28,10 +28,9 @@ TEST(GetPaletteRegisters, FillsEveryByteWithFFBeforeTheAdapterAnswers) {
     registers.fill(0x55);
     beforeTheBios.clear();
     RunBare([] {
-        InstallProcessHandlers([](uint16_t) {}, TakeSnapshot);
-        emu::Pc().PressCtrlBreak();
+        emu::Pc().WatchPlatformCalls(TakeSnapshot);
         GetPaletteRegisters(registers.data());
-        RemoveProcessHandlers();
+        emu::Pc().WatchPlatformCalls(nullptr);
     });
     EXPECT_EQ(beforeTheBios, std::vector<uint8_t>(kPaletteRegisterCount, 0xFF));
     std::array<uint8_t, kPaletteRegisterCount> expected;

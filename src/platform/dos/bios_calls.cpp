@@ -12,16 +12,18 @@ static_assert(offsetof(Registers, ax) == 0 && offsetof(Registers, bx) == 2 &&
               offsetof(Registers, flags) == 12);
 
 // Loads AX, BX, CX, DX, BP and ES from the record, raises the interrupt and stores the
-// registers and flags it returns. EBP (the frame pointer) and ES (which the compiled code
-// expects equal to DS) are saved around the call. The record's address travels on the stack
-// while BX is in the BIOS's hands; in a .COM program SS = DS, so SP can address it.
+// registers and flags it returns. Some video BIOSes change the high halves of 32-bit
+// registers, so nothing the compiled code needs stays in one across the call: EBP, ES (which
+// the compiled code expects equal to DS) and EBX, the record's address, wait on the stack,
+// whole, and the high half of ESP is cleared again afterwards. The record's address is read
+// back with 16-bit addressing; in a .COM program SS = DS, so SP can address it.
 template <uint8_t Vector>
 void CallBios(Registers& regs) {
     Registers* record = &regs;
     asm volatile(
         "pushl %%ebp\n\t"
         "pushw %%es\n\t"
-        "pushw %%bx\n\t"
+        "pushl %%ebx\n\t"
         "movw 10(%%bx), %%es\n\t"
         "movw 8(%%bx), %%bp\n\t"
         "movw 0(%%bx), %%ax\n\t"
@@ -29,6 +31,7 @@ void CallBios(Registers& regs) {
         "movw 6(%%bx), %%dx\n\t"
         "movw 2(%%bx), %%bx\n\t"
         "int %[vector]\n\t"
+        "movzwl %%sp, %%esp\n\t"
         "pushfw\n\t"
         "pushw %%bx\n\t"
         "movw %%sp, %%bx\n\t"
@@ -40,7 +43,7 @@ void CallBios(Registers& regs) {
         "movw %%dx, 6(%%bx)\n\t"
         "movw %%bp, 8(%%bx)\n\t"
         "movw %%es, 10(%%bx)\n\t"
-        "addw $2, %%sp\n\t"
+        "popl %%ebx\n\t"
         "popw %%es\n\t"
         "popl %%ebp"
         : "+b"(record)

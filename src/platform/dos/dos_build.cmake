@@ -29,16 +29,20 @@ set(TEXTPAL_DOS_DROP_UNUSED_FLAGS -flto -ffunction-sections -fdata-sections)
 # ELF image <target>.elf, leaving out what nothing reaches from the start-up stub; objcopy copies
 # the image's bytes out into <output> in the build directory. Sources whose path (from the
 # source root) matches the regular expression after KEEP_WHOLE are linked whole instead, every
-# function of theirs kept.
+# function of theirs kept. STARTUP_DEFINES are preprocessor definitions for the start-up stub
+# (test builds only).
 function(textpal_dos_program target output)
-  cmake_parse_arguments(PARSE_ARGV 2 arg "" "KEEP_WHOLE" "")
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "KEEP_WHOLE" "STARTUP_DEFINES")
   set(objects)
   set(startup ${TEXTPAL_DOS_DIR}/crt0.S)
   foreach(source IN LISTS startup arg_UNPARSED_ARGUMENTS)
     file(RELATIVE_PATH relative ${CMAKE_SOURCE_DIR} ${source})
     set(object ${CMAKE_BINARY_DIR}/${target}.dir/${relative}.o)
     get_filename_component(object_dir ${object} DIRECTORY)
-    if(source MATCHES "\\.S$")
+    if(source STREQUAL startup)
+      list(TRANSFORM arg_STARTUP_DEFINES PREPEND -D OUTPUT_VARIABLE defines)
+      set(flags -m16 ${defines})
+    elseif(source MATCHES "\\.S$")
       set(flags -m16)
     elseif(arg_KEEP_WHOLE AND relative MATCHES "${arg_KEEP_WHOLE}")
       set(flags ${TEXTPAL_DOS_CXX_FLAGS})

@@ -1,10 +1,11 @@
-// DOS version, handle I/O and the end of the process (int 21h).
+// DOS version, the Ctrl-Break check, handle I/O and the end of the process (int 21h).
 #include <stdint.h>
 
 #include "platform/platform.h"
 
 namespace {
 
+constexpr uint8_t kInputStatus = 0x0B;
 constexpr uint8_t kGetVersion = 0x30;
 constexpr uint8_t kReadHandle = 0x3F;
 constexpr uint8_t kWriteHandle = 0x40;
@@ -33,6 +34,13 @@ uint8_t DosMajorVersion() {
     // Also returns the OEM number in BH and a serial number in BL:CX.
     asm volatile("int $0x21" : "+a"(ax) : : "ebx", "ecx", "cc");
     return LowByte(ax);
+}
+
+void CheckCtrlBreak() {
+    // Returns the input status in AL, which the program has no use for. The Ctrl-Break handler
+    // may run inside the call and change memory.
+    uint16_t ax = FunctionAx(kInputStatus);
+    asm volatile("int $0x21" : "+a"(ax) : : "memory", "cc");
 }
 
 uint16_t WriteHandle(uint16_t handle, const uint8_t* data, uint16_t count, uint16_t& written) {

@@ -18,6 +18,7 @@ DivisionErrorStub:
         movw    %bx, %es
         cld
         movzwl  %sp, %esp
+        sti                             // the handler's state is set up: let the timer run
         pushl   %eax
         calll   DivisionErrorEntry
 
@@ -33,6 +34,7 @@ CtrlBreakStub:
         movw    %ax, %es
         cld
         movzwl  %sp, %esp
+        sti                             // the handler's state is set up: let the timer run
         calll   CtrlBreakEntry
         popw    %es
         popw    %ds

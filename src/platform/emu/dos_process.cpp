@@ -82,13 +82,17 @@ void ResetDosProcess(Machine::State& state) {
     state.ctrlBreakPending = false;
     state.divisionErrorPending = false;
     state.divisionFaultOffset = 0;
+    state.platformCallWatcher = nullptr;
 }
 
-void DeliverPendingRequests(Machine::State& state) {
+void DeliverDivisionError(Machine::State& state) {
     if (state.divisionErrorPending && state.onDivisionError != nullptr) {
         state.divisionErrorPending = false;
         state.onDivisionError(state.divisionFaultOffset);
     }
+}
+
+void DeliverCtrlBreak(Machine::State& state) {
     if (state.onCtrlBreak != nullptr && state.ctrlBreakPending.exchange(false)) {
         state.onCtrlBreak();
     }
@@ -150,6 +154,8 @@ uint16_t Machine::InterruptVectorSegment(uint8_t vector) const {
 }
 
 void Machine::PressCtrlBreak() { state_->ctrlBreakPending.store(true); }
+
+void Machine::WatchPlatformCalls(void (*watcher)()) { state_->platformCallWatcher = watcher; }
 
 void Machine::RaiseDivisionError(uint16_t faultOffset) {
     state_->divisionErrorPending = true;

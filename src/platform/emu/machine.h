@@ -163,9 +163,14 @@ public:
     void SetDosMajorVersion(uint8_t major);        // below 3: no program path after the env
     uint16_t InterruptVectorOffset(uint8_t vector) const;
     uint16_t InterruptVectorSegment(uint8_t vector) const;
-    // Ctrl-Break: at the next platform call the installed Ctrl-Break handler runs; with none
-    // installed the press waits for one. Safe to call from a signal handler.
+    // Ctrl-Break: the installed Ctrl-Break handler runs in the next DOS call in which DOS looks
+    // for one (the Ctrl-Break check, int 21h 0Bh, and reads and writes of the console handles
+    // 0-2), as DOS does with BREAK off; with no handler installed the press waits for one.
+    // Safe to call from a signal handler.
     void PressCtrlBreak();
+    // Calls watcher at the start of every platform call until PowerOn or a watcher of nullptr,
+    // so that a test can look at the program's memory between its calls.
+    void WatchPlatformCalls(void (*watcher)());
     // Division error: at the next platform call the installed division-error handler runs,
     // told that the fault happened at faultOffset.
     static constexpr uint16_t kDefaultFaultOffset = 0x0150;
@@ -184,7 +189,8 @@ public:
     const std::vector<Event>& Log() const;
     void ClearLog();
     // The registers on entry of the interrupt calls of one vector, in the order made. The DOS
-    // services of platform.h appear as int 21h (30h version, 3Fh read, 40h write, 4Ch end).
+    // services of platform.h appear as int 21h (0Bh Ctrl-Break check, 30h version, 3Fh read,
+    // 40h write, 4Ch end).
     std::vector<Registers> InterruptCalls(uint8_t vector) const;
     size_t CountVideoCalls(uint8_t ah) const;                 // int 10h calls with that AH
     size_t CountVideoCallsAx(uint16_t ax) const;              // int 10h calls with that AX

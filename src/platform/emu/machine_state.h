@@ -145,6 +145,7 @@ struct Machine::State {
     static_assert(std::atomic<bool>::is_always_lock_free);
     bool divisionErrorPending = false;
     uint16_t divisionFaultOffset = 0;
+    void (*platformCallWatcher)() = nullptr;
 
     // --- Observer --------------------------------------------------------------------------
     MachineObserver* observer = nullptr;
@@ -188,9 +189,10 @@ void RemoveHandlers(Machine::State& state);
 uint16_t WriteToHandle(Machine::State& state, uint16_t handle, const uint8_t* data,
                        uint16_t count, uint16_t& written);
 uint16_t ReadFromHandle(uint16_t handle, uint16_t& read);
-// Runs the handlers of a pending division error or Ctrl-Break, as the start of every platform
-// call does.
-void DeliverPendingRequests(Machine::State& state);
+// Runs the handler of a pending division error, as the start of every platform call does.
+void DeliverDivisionError(Machine::State& state);
+// Runs the handler of a pending Ctrl-Break, as the DOS calls in which DOS looks for one do.
+void DeliverCtrlBreak(Machine::State& state);
 // Draws text the way DOS shows what a program writes to the console (CR, LF, BS, BEL).
 void WriteTeletype(Machine::State& state, uint8_t character);
 

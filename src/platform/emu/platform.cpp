@@ -1,5 +1,6 @@
 // The functions of platform.h on the emulated PC Pc(). Each first runs the handler of a pending
-// division error or Ctrl-Break, then logs what the program asked of the machine and does it.
+// division error, then logs what the program asked of the machine and does it. A pending
+// Ctrl-Break is taken only in the DOS calls in which DOS looks for one.
 #include <stdexcept>
 
 #include "platform/emu/machine_state.h"
@@ -11,9 +12,14 @@ namespace {
 
 Machine::State& Enter() {
     Machine::State& state = Pc().state();
-    emu::DeliverPendingRequests(state);
+    if (state.platformCallWatcher != nullptr) state.platformCallWatcher();
+    emu::DeliverDivisionError(state);
     return state;
 }
+
+// DOS looks for Ctrl-Break in its character functions and in I/O on the console; the emulated
+// DOS's handles 0-2 are the console.
+constexpr uint16_t kLastConsoleHandle = 2;
 
 // The DOS calls are logged as int 21h with the registers DOS would get.
 void LogDosCall(Machine::State& state, uint16_t ax, uint16_t bx = 0, uint16_t cx = 0) {
@@ -165,9 +171,16 @@ void InstallProcessHandlers(DivisionErrorHandler onDivisionError, CtrlBreakHandl
 
 void RemoveProcessHandlers() { emu::RemoveHandlers(Enter()); }
 
+void CheckCtrlBreak() {
+    Machine::State& state = Enter();
+    LogDosCall(state, 0x0B00);
+    emu::DeliverCtrlBreak(state);
+}
+
 uint16_t WriteHandle(uint16_t handle, const uint8_t* data, uint16_t count, uint16_t& written) {
     Machine::State& state = Enter();
     LogDosCall(state, 0x4000, handle, count);
+    if (handle <= kLastConsoleHandle) emu::DeliverCtrlBreak(state);
     const uint16_t error = emu::WriteToHandle(state, handle, data, count, written);
     if (written > 0) TellScreenChanged(state, false);
     return error;
@@ -176,6 +189,7 @@ uint16_t WriteHandle(uint16_t handle, const uint8_t* data, uint16_t count, uint1
 uint16_t ReadHandle(uint16_t handle, uint8_t* /*data*/, uint16_t capacity, uint16_t& read) {
     Machine::State& state = Enter();
     LogDosCall(state, 0x3F00, handle, capacity);
+    if (handle <= kLastConsoleHandle) emu::DeliverCtrlBreak(state);
     return emu::ReadFromHandle(handle, read);
 }
 

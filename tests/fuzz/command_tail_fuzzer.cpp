@@ -10,9 +10,9 @@
 //   byte 1  the DOS major version: 5, 2, 3 or 6
 //   byte 2  flags: odd palette registers, Ctrl-Break pending at start, blinking off, the cursor
 //           shape from byte 7
-//   byte 3  the BIOS cursor column of the active page
-//   byte 4  the BIOS cursor row of the active page
-//   byte 5  where the odd palette registers and DAC entries 64-255 come from
+//   byte 3  the BIOS cursor column of the active page, anything up to 255
+//   byte 4  the BIOS cursor row of the active page, anything up to 255
+//   byte 5  where the odd palette registers and DAC entries 64-254 come from
 //   byte 6  DAC entry 255's red, green and blue
 //   byte 7  the cursor shape's start line (high nibble) and end line (low nibble)
 #include <stddef.h>
@@ -58,6 +58,7 @@ struct Snapshot {
     uint8_t rows;
     uint8_t characterHeight;
     uint16_t cursorShape;
+    uint16_t cursor;  // of the active page
     emu::Rgb lastDacEntry;
     FarAddress vectors[sizeof kHandledVectors];
 };
@@ -69,6 +70,7 @@ Snapshot TakeSnapshot() {
     s.rows = Pc().Rows();
     s.characterHeight = Pc().CharacterHeight();
     s.cursorShape = Pc().CursorShape();
+    s.cursor = Pc().CursorPosition(Pc().ActivePage());
     s.lastDacEntry = Pc().Dac(kLastDacEntry);
     for (size_t i = 0; i < sizeof kHandledVectors; ++i) {
         s.vectors[i] = {Pc().InterruptVectorOffset(kHandledVectors[i]),
@@ -120,10 +122,9 @@ void SetUpMachine(const uint8_t* header) {
     if ((flags & kCursorShapeFromInput) != 0) {
         CallBios(0x0100, 0, MakeWord(header[7] >> 4, header[7] & 0x0F), 0);
     }
-    // Where a program that ran before left the cursor. For now only cells of the screen: a start
-    // cursor off the screen is not yet brought onto it, so the cursor check would fail at once.
-    CallBios(0x0200, MakeWord(Pc().ActivePage(), 0), 0,
-             MakeWord(header[4] % Pc().Rows(), header[3] % Pc().Columns()));
+    // Where a program that ran before left the cursor, on the screen or not: the BIOS keeps
+    // whatever int 10h AH=02h was given.
+    CallBios(0x0200, MakeWord(Pc().ActivePage(), 0), 0, MakeWord(header[4], header[3]));
     Pc().ClearLog();
     if ((flags & kCtrlBreakPending) != 0) Pc().PressCtrlBreak();
 }
@@ -153,9 +154,14 @@ void CheckInvariants(uint8_t exitCode, const Snapshot& before) {
 
     Require(after.lastDacEntry == before.lastDacEntry, "DAC entry 255 untouched");
 
-    const uint16_t cursor = Pc().CursorPosition(Pc().ActivePage());
-    Require(LowByte(cursor) < after.columns && HighByte(cursor) < after.rows,
-            "the hardware cursor is on the screen");
+    // A run that used the screen leaves the cursor on it; a run that ended before it touched
+    // the screen (a Ctrl-Break during start-up) leaves the cursor where it found it.
+    if (!Pc().InterruptCalls(0x10).empty()) {
+        Require(LowByte(after.cursor) < after.columns && HighByte(after.cursor) < after.rows,
+                "the hardware cursor is on the screen");
+    } else {
+        Require(after.cursor == before.cursor, "the cursor stays where it was");
+    }
 
     for (size_t i = 0; i < sizeof kHandledVectors; ++i) {
         Require(after.vectors[i].offset == before.vectors[i].offset &&

@@ -1,5 +1,6 @@
 // The character generator functions: ROM and user font loads, the rows they bring, font
 // information.
+#include <algorithm>
 #include <array>
 #include <utility>
 #include <vector>
@@ -77,6 +78,80 @@ TEST_F(Fonts, TheRomFontsAreDistinctAndTheEightLineFontsUpperHalfFollowsItsLower
     }
     EXPECT_NE(glyphs14, glyphs16);
 }
+
+// The ROM fonts as the program finds them through 1130h.
+struct RomFontGlyphsCase {
+    uint8_t infoBh;
+    uint8_t height;
+};
+
+class RomFontGlyphs : public PoweredOnPc, public testing::WithParamInterface<RomFontGlyphsCase> {
+protected:
+    using Glyph = std::vector<uint8_t>;
+
+    void SetUp() override {
+        PoweredOnPc::SetUp();
+        const Registers info = Video(0x1130, MakeWord(GetParam().infoBh, 0));
+        const uint8_t height = GetParam().height;
+        for (unsigned character = 0; character < 256; ++character) {
+            Glyph glyph;
+            for (unsigned line = 0; line < height; ++line) {
+                glyph.push_back(pc.ByteAt(info.es, static_cast<uint16_t>(info.bp + character * height + line)));
+            }
+            glyphs.push_back(glyph);
+        }
+    }
+
+    static bool IsBlank(const Glyph& glyph) {
+        return std::all_of(glyph.begin(), glyph.end(), [](uint8_t line) { return line == 0; });
+    }
+
+    std::vector<Glyph> glyphs;
+};
+
+TEST_P(RomFontGlyphs, EveryCharacterButTheBlanksHasDotsAndAGlyphOfItsOwn) {
+    EXPECT_FALSE(IsBlank(glyphs[0x41]));
+    EXPECT_NE(glyphs[0x41], glyphs[0x42]);
+    // 00h, the blank and FFh (the no-break space) show nothing; every other character shows
+    // something, and no two of them the same.
+    for (unsigned character = 0; character < 256; ++character) {
+        const bool blank = character == 0x00 || character == 0x20 || character == 0xFF;
+        EXPECT_EQ(IsBlank(glyphs[character]), blank) << std::hex << character;
+        for (unsigned other = 0; other < character && !blank; ++other) {
+            EXPECT_NE(glyphs[character], glyphs[other]) << std::hex << character << " " << other;
+        }
+    }
+}
+
+TEST_P(RomFontGlyphs, BlockElementsAndLinesFillTheCellAsTheCodePageDrawsThem) {
+    const uint8_t height = GetParam().height;
+    for (uint8_t line = 0; line < height; ++line) {
+        SCOPED_TRACE(int(line));
+        EXPECT_EQ(glyphs[0xDB][line], 0xFF);             // █ full block
+        EXPECT_EQ(glyphs[0xDD][line], 0xF0);             // ▌ left half, bit 7 leftmost
+        EXPECT_EQ(glyphs[0xDE][line], 0x0F);             // ▐ right half
+        EXPECT_EQ(glyphs[0xB3][line], glyphs[0xB3][0]);  // │ runs top to bottom
+        EXPECT_NE(glyphs[0xB3][line], 0x00);
+        EXPECT_EQ(glyphs[0xDC][line], line < height / 2 ? 0x00 : 0xFF);  // ▄ lower half
+    }
+    // ▀ is full lines from the top, then empty ones: half the cell, or a line less (the VGA's
+    // 16-line font leaves the middle line free).
+    const auto upperLines = std::count(glyphs[0xDF].begin(), glyphs[0xDF].end(), 0xFF);
+    EXPECT_TRUE(upperLines == height / 2 || upperLines == height / 2 - 1) << upperLines;
+    for (uint8_t line = 0; line < height; ++line) {
+        EXPECT_EQ(glyphs[0xDF][line], line < upperLines ? 0xFF : 0x00) << int(line);
+    }
+    // ─ is one row of dots from the left edge to the right edge (which the ninth column goes on).
+    EXPECT_EQ(std::count(glyphs[0xC4].begin(), glyphs[0xC4].end(), 0xFF), 1);
+    EXPECT_EQ(std::count(glyphs[0xCD].begin(), glyphs[0xCD].end(), 0xFF), 2);  // ═
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, RomFontGlyphs,
+                         testing::Values(RomFontGlyphsCase{0x03, 8}, RomFontGlyphsCase{0x02, 14},
+                                         RomFontGlyphsCase{0x06, 16}),
+                         [](const testing::TestParamInfo<RomFontGlyphsCase>& info) {
+                             return "Height" + std::to_string(info.param.height);
+                         });
 
 TEST_F(Fonts, UserFontLoadCopiesTheCharactersAndTakesItsHeightForTheRows) {
     std::array<uint8_t, 3 * 10> glyphs;

@@ -3,7 +3,7 @@
 # Needs root (or sudo) only when something is missing.
 set -euo pipefail
 
-packages=(cmake make g++ binutils libgtest-dev libgmock-dev zlib1g-dev console-setup-linux "$@")
+packages=(cmake make g++ binutils libgtest-dev libgmock-dev zlib1g-dev libpng-dev console-setup-linux "$@")
 missing=()
 for package in "${packages[@]}"; do
   status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)

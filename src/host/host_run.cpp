@@ -2,8 +2,26 @@
 
 #include "front/program.h"
 #include "host/command_line.h"
+#include "host/png_file.h"
+#include "host/screen_image.h"
 #include "host/screen_render.h"
 #include "platform/emu/machine.h"
+
+bool WritePictureIfAsked(const HostRun& run, std::ostream& notes) {
+    if (run.pngFile.empty()) return true;
+    const std::optional<ScreenImage> image = DrawTextScreen(emu::Pc());
+    if (!image) {
+        notes << "textpal: no picture written to " << run.pngFile
+              << ": the screen is in graphics mode\n";
+        return false;
+    }
+    std::string error;
+    if (!WritePngFile(*image, run.pngFile, error)) {
+        notes << "textpal: cannot write " << run.pngFile << ": " << error << "\n";
+        return false;
+    }
+    return true;
+}
 
 std::string StartEmulatedPc(const HostRun& run, std::ostream& notes) {
     const CommandTail tail = MakeCommandTail(run.arguments);
@@ -27,5 +45,6 @@ int RunOnEmulatedPc(const HostRun& run, std::ostream& screen, std::ostream& note
     screen << (run.colours == ColourDepth::None ? RenderPlainText(rows)
                                                 : RenderColour(rows, pc, run.colours));
     screen.flush();
+    if (!WritePictureIfAsked(run, notes)) return kPictureNotWrittenExit;
     return exitCode;
 }

@@ -3,6 +3,7 @@
 #include <stdint.h>
 
 #include "host/cp437.h"
+#include "host/shown_colour.h"
 
 namespace {
 
@@ -18,26 +19,12 @@ size_t UsedWidth(const ScreenRow& row, Keep keep) {
     return width;
 }
 
-// A 6-bit DAC value on the 8-bit scale of the terminal: 0 -> 0, 63 -> 255.
-uint8_t EightBit(uint8_t sixBit) {
-    return static_cast<uint8_t>((sixBit << 2) | (sixBit >> 4));
-}
-
-// The colour the adapter shows for a text colour 0..15: palette register, then DAC entry.
-TerminalRgb ShownColour(const emu::Machine& machine, uint8_t textColour) {
-    const uint8_t dacEntry = machine.PaletteRegister(textColour) & 0x3F;
-    const emu::Rgb rgb = machine.Dac(dacEntry);
-    return {EightBit(rgb.red), EightBit(rgb.green), EightBit(rgb.blue)};
-}
-
 std::string SelectGraphicRendition(const emu::Machine& machine, uint8_t attribute,
                                    ColourDepth depth) {
-    const bool blinkBit = (attribute & 0x80) != 0;
-    const bool blinking = blinkBit && machine.BlinkEnabled();
-    const uint8_t background =
-        machine.BlinkEnabled() ? static_cast<uint8_t>((attribute >> 4) & 0x07) : attribute >> 4;
-    return "\x1b[0;" + SgrColour(depth, ShownColour(machine, attribute & 0x0F), false) + ';' +
-           SgrColour(depth, ShownColour(machine, background), true) + (blinking ? ";5m" : "m");
+    const AttributeColours colours = ColoursOf(machine, attribute);
+    return "\x1b[0;" + SgrColour(depth, ShownColour(machine, colours.foreground), false) + ';' +
+           SgrColour(depth, ShownColour(machine, colours.background), true) +
+           (colours.blinking ? ";5m" : "m");
 }
 
 }  // namespace

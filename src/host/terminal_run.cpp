@@ -43,5 +43,6 @@ int RunOnTerminal(const HostRun& run, const TerminalColours& colours, unsigned t
     const uint8_t exitCode = emu::RunProgram(ProgramEntry, tail);
     pc.SetObserver(nullptr);
     follower.Send(screen.Follow(pc, false) + palette.PutBack(pc) + screen.Finish(pc));
+    if (!WritePictureIfAsked(run, notes)) return kPictureNotWrittenExit;
     return exitCode;
 }

@@ -28,7 +28,8 @@ Outcome RunHost(const std::vector<std::string>& arguments,
             const std::string& dosProgramPath = "C:\\BIN\\textpal") {
     std::ostringstream screen;
     std::ostringstream notes;
-    const int exitCode = RunOnEmulatedPc({arguments, dosProgramPath, ColourDepth::None}, screen, notes);
+    const int exitCode =
+        RunOnEmulatedPc({arguments, dosProgramPath, ColourDepth::None, ""}, screen, notes);
     return {exitCode, screen.str(), notes.str()};
 }
 

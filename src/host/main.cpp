@@ -17,12 +17,6 @@
 
 namespace {
 
-// Until the picture output exists, its option says so rather than do nothing.
-int NotYetSupported(const char* option) {
-    std::cerr << "textpal: " << option << " is not yet supported\n";
-    return kUsageErrorExit;
-}
-
 unsigned TerminalColumns(int fd) {
     winsize size{};
     return ioctl(fd, TIOCGWINSZ, &size) == 0 ? size.ws_col : 0;
@@ -46,13 +40,13 @@ int Run(const HostOptions& options, const char* argv0, std::ostream& output) {
         output << ResetAllColours();
         return 0;
     }
-    if (!options.pngFile.empty()) return NotYetSupported("--png");
 
     HostRun run;
     run.arguments = options.dosArguments;
     run.dosProgramPath = DosProgramPath(ExecutablePath(argv0));
     run.colours = ChooseColourDepth(isatty(STDOUT_FILENO) == 1, getenv("TERM"), getenv("NO_COLOR"),
                                     getenv("COLORTERM"));
+    run.pngFile = options.pngFile;
     CatchCtrlC();
     if (run.colours != ColourDepth::None && !options.emulated) {
         if (const auto colours = AskTerminalColours(STDOUT_FILENO)) {

@@ -121,7 +121,7 @@ TEST(HostOptions, TheVersionIsTheOneTheProgramsHelpScreenShowsAndNamesARevision)
 
     std::ostringstream screen;
     std::ostringstream notes;
-    ASSERT_EQ(RunOnEmulatedPc({{"/?"}, "C:\\textpal", ColourDepth::None}, screen, notes), 0);
+    ASSERT_EQ(RunOnEmulatedPc({{"/?"}, "C:\\textpal", ColourDepth::None, ""}, screen, notes), 0);
     const std::string banner = screen.str().substr(0, screen.str().find('\n'));
     EXPECT_EQ(banner, std::string("DAV Ivoz Irer Uzerevi Vuzevuz ") + kTextpalVersion);
 }

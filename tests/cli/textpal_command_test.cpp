@@ -157,19 +157,36 @@ TEST(TextpalCommand, AReaderThatHasGoneEndsTheProgramBySigpipe) {
     EXPECT_EQ(finished.errors, "");
 }
 
-TEST(TextpalCommand, OptionsOfOutputsNotYetBuiltSaySoAndExit2) {
-    const std::vector<std::string> arguments = {"--png", "out.png", "/T"};
-    const Finished finished = RunTextpal(arguments, "capture");
-    EXPECT_EQ(ExitStatus(finished), 2);
-    EXPECT_EQ(finished.output, "");
-    EXPECT_EQ(finished.errors, "textpal: --png is not yet supported\n");
-}
-
 TEST(TextpalCommand, ResetPutsTheTerminalsColoursBackAndExits0) {
     const Finished finished = RunTextpal({"--reset", "/W", "1", "0", "0", "0"}, "capture");
     EXPECT_EQ(ExitStatus(finished), 0);
     EXPECT_EQ(finished.output, "\x1b]104\x1b\\\x1b]110\x1b\\\x1b]111\x1b\\");
     EXPECT_EQ(finished.errors, "");
+}
+
+// The PNG's own header: the signature, then the IHDR chunk with the width and the height as
+// big-endian 32-bit numbers at bytes 16 and 20.
+unsigned PngNumberAt(const std::string& png, size_t at) {
+    unsigned value = 0;
+    for (size_t i = at; i < at + 4 && i < png.size(); ++i) value = value << 8 | uint8_t(png[i]);
+    return value;
+}
+
+TEST(TextpalCommand, PngWritesThePictureOfTheScreenBesidesTheOutput) {
+    const std::string picture = testing::TempDir() + "textpal-command-" + std::to_string(getpid()) + ".png";
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--png", picture, "/R", "1"}, {"--png=" + picture, "/R", "1"}}) {
+        unlink(picture.c_str());
+        const Finished finished = RunTextpal(arguments, "capture");
+        EXPECT_EQ(ExitStatus(finished), 0) << arguments.front();
+        EXPECT_EQ(finished.output, "0x00 0x00 0x2A\n");
+        EXPECT_EQ(finished.errors, "");
+        const std::string png = ReadWhole(picture);
+        EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
+        EXPECT_EQ(PngNumberAt(png, 16), 720u);
+        EXPECT_EQ(PngNumberAt(png, 20), 400u);
+    }
+    unlink(picture.c_str());
 }
 
 }  // namespace

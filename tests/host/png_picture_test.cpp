@@ -45,7 +45,8 @@ protected:
 
     int Run(const std::vector<std::string>& arguments, const std::string& pngFile) {
         std::ostringstream screen;
-        return RunOnEmulatedPc({arguments, "C:\\TEXTPAL.COM", false, pngFile}, screen, notes);
+        return RunOnEmulatedPc({arguments, "C:\\TEXTPAL.COM", ColourDepth::None, pngFile}, screen,
+                               notes);
     }
 
     // The colours in the 9x16 cell at column, row.

@@ -512,12 +512,18 @@ def main():
     parser.add_argument("--keep", action="store_true", help="keep the work folder and say where")
     parser.add_argument("check", choices=list(CHECKS))
     args = parser.parse_args()
-    if shutil.which("dosbox") is None:
-        print("dosbox is not installed: skipped")
+    return run_check(args, CHECKS, "dosbox")
+
+
+def run_check(args, checks, emulator):
+    """Runs the chosen check in a work folder of its own, or skips it when the emulator is not
+    installed; the folder goes afterwards unless --keep asked to keep it."""
+    if shutil.which(emulator) is None:
+        print(f"{emulator} is not installed: skipped")
         return SKIPPED
-    work = tempfile.mkdtemp(prefix="textpal-dosbox-")
+    work = tempfile.mkdtemp(prefix=f"textpal-{emulator}-")
     try:
-        return CHECKS[args.check](args, work)
+        return checks[args.check](args, work)
     finally:
         if args.keep:
             print(f"work folder: {work}")

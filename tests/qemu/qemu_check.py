@@ -27,16 +27,14 @@ Exit status: 0 when everything agrees, 1 on a difference, 77 when QEMU is not in
 
 import argparse
 import os
-import shutil
 import subprocess
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "dos"))
-from dosbox_check import SCENARIOS, cases_of, compare_dumps, fields_of, tail_of  # noqa: E402
+from dosbox_check import (SCENARIOS, cases_of, compare_dumps, fields_of, run_check,  # noqa: E402
+                          tail_of)
 
-SKIPPED = 77
 QEMU = "qemu-system-i386"
 QEMU_TIMEOUT_SECONDS = 300  # the machine may be busy: a hang still ends the test
 
@@ -361,17 +359,7 @@ def main():
     parser.add_argument("--keep", action="store_true", help="keep the work folder and say where")
     parser.add_argument("check", choices=list(CHECKS))
     args = parser.parse_args()
-    if shutil.which(QEMU) is None:
-        print(f"{QEMU} is not installed: skipped")
-        return SKIPPED
-    work = tempfile.mkdtemp(prefix="textpal-qemu-")
-    try:
-        return CHECKS[args.check](args, work)
-    finally:
-        if args.keep:
-            print(f"work folder: {work}")
-        else:
-            shutil.rmtree(work, ignore_errors=True)
+    return run_check(args, CHECKS, QEMU)
 
 
 if __name__ == "__main__":

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -61,6 +64,28 @@ TEST(RunOnTerminal, AFadeDarkensClearsAndGivesTheColoursBack) {
     EXPECT_LT(clear, back);
     EXPECT_LT(back, shown);
     EXPECT_TRUE(Has(fade.terminal, "\x1b]110\x1b\\\x1b]111\x1b\\")) << "default colours back";
+}
+
+TEST(RunOnTerminal, WritesThePictureOfTheScreenWhenAskedAndSaysWhenItCannot) {
+    const std::string picture =
+        testing::TempDir() + "textpal-terminal-" + std::to_string(getpid()) + ".png";
+    std::ostringstream terminal;
+    std::ostringstream notes;
+    unlink(picture.c_str());
+    EXPECT_EQ(RunOnTerminal({{"/R", "1"}, "C:\\TEXTPAL", ColourDepth::TrueColour, picture},
+                            TerminalColours{}, 80, terminal, notes),
+              0);
+    std::ifstream written(picture, std::ios::binary);
+    std::string signature(8, '\0');
+    written.read(signature.data(), 8);
+    EXPECT_EQ(signature, "\x89PNG\r\n\x1a\n");
+    unlink(picture.c_str());
+
+    EXPECT_EQ(RunOnTerminal({{"/R", "1"}, "C:\\TEXTPAL", ColourDepth::TrueColour,
+                             "/nonexistent-folder/out.png"},
+                            TerminalColours{}, 80, terminal, notes),
+              kPictureNotWrittenExit);
+    EXPECT_TRUE(Has(notes.str(), "cannot write /nonexistent-folder/out.png")) << notes.str();
 }
 
 }  // namespace

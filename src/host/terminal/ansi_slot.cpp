@@ -1,0 +1,6 @@
+#include "host/terminal/ansi_slot.h"
+
+uint8_t AnsiSlotOfTextColour(uint8_t textColour) {
+    return static_cast<uint8_t>((textColour & 0x0A) | ((textColour & 1) << 2) |
+                                ((textColour >> 2) & 1));
+}

@@ -1,3 +1,4 @@
+// The Linux program's own options, its usage and its version.
 #include "host/cli/host_options.h"
 
 #include <string_view>

@@ -1,3 +1,4 @@
+// The colour depth of the output and the 256-colour palette's nearest entries.
 #include "host/picture/colour_depth.h"
 
 #include <string.h>

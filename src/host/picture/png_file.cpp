@@ -1,3 +1,4 @@
+// A screen image written as a PNG file with libpng.
 #include "host/picture/png_file.h"
 
 #include <png.h>

@@ -1,3 +1,4 @@
+// The text screen drawn dot by dot as the VGA draws it.
 #include "host/picture/screen_image.h"
 
 namespace {

@@ -1,3 +1,4 @@
+// The colours the VGA shows for a text colour and an attribute.
 #include "host/picture/shown_colour.h"
 
 emu::Rgb ShownDacColour(const emu::Machine& machine, uint8_t textColour) {

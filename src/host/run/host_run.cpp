@@ -1,3 +1,4 @@
+// A run on the emulated PC: start, program, transcript and picture.
 #include "host/run/host_run.h"
 
 #include "front/program.h"

@@ -1,3 +1,4 @@
+// Code page 437 as Unicode text and back, built from iconv's CP437 table.
 #include "host/shared/cp437.h"
 
 #include <iconv.h>

@@ -1,3 +1,4 @@
+// The DAC's 6-bit colour scale to 8 bits and back.
 #include "host/shared/rgb8.h"
 
 Rgb8 EightBitColour(emu::Rgb dacColour) {

@@ -1,3 +1,4 @@
+// The terminal's colour slots as the VGA's text colours.
 #include "host/terminal/ansi_slot.h"
 
 uint8_t AnsiSlotOfTextColour(uint8_t textColour) {

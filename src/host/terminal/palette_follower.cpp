@@ -1,3 +1,4 @@
+// The terminal's colours kept in step with the emulated VGA's text colours.
 #include "host/terminal/palette_follower.h"
 
 #include "host/picture/shown_colour.h"

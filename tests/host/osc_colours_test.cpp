@@ -47,6 +47,16 @@ TEST(ParseColourText, ReadsOneToFourDigitsAChannel) {
         {"rgb:cd/00/CD", Rgb8{0xCD, 0, 0xCD}},
         {"rgb:f/8/0", Rgb8{255, 0x88, 0}},
         {"rgb:800/fff/000", Rgb8{0x80, 255, 0}},
+        // The top eight bits, whatever the number of digits: VTE's c000 is xterm's c0c0.
+        {"rgb:0000/0000/c000", Rgb8{0, 0, 0xC0}},
+        {"rgb:0000/0000/c0c0", Rgb8{0, 0, 0xC0}},
+        {"rgb:00/00/c0", Rgb8{0, 0, 0xC0}},
+        {"rgb:7fff/80ff/0100", Rgb8{0x7F, 0x80, 0x01}},
+        {"rgb:c/c/c", Rgb8{0xCC, 0xCC, 0xCC}},
+        // Channels of different lengths: half an answer (rgb:ffff/0000/00 cut short), no colour.
+        {"rgb:ffff/0000/00", std::nullopt},
+        {"rgb:ff/00/0", std::nullopt},
+        {"rgb:f/ff/ff", std::nullopt},
         {"rgb:0/0/0", Rgb8{0, 0, 0}},
         {"rgb:ff/00", std::nullopt},
         {"rgb:ff/00/00/00", std::nullopt},
@@ -65,7 +75,10 @@ TEST(ColourSequences, AreTheTerminalsOscSequencesEndedBySt) {
     EXPECT_EQ(ResetSlotColour(12), "\x1b]104;12\x1b\\");
     EXPECT_EQ(SetDefaultColour(true, "rgb:1/2/3"), "\x1b]10;rgb:1/2/3\x1b\\");
     EXPECT_EQ(SetDefaultColour(false, "rgb:1/2/3"), "\x1b]11;rgb:1/2/3\x1b\\");
-    EXPECT_EQ(ResetAllColours(), "\x1b]104\x1b\\\x1b]110\x1b\\\x1b]111\x1b\\");
+    // Slot by slot (a bare 104 is ignored by mlterm and st), then the default colours.
+    std::string eachSlot;
+    for (int slot = 0; slot < 16; ++slot) eachSlot += "\x1b]104;" + std::to_string(slot) + "\x1b\\";
+    EXPECT_EQ(ResetAllColours(), eachSlot + "\x1b]110\x1b\\\x1b]111\x1b\\");
 }
 
 TEST(ColourSequences, AskForASlotOrADefaultColour) {

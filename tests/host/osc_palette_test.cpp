@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "host/terminal/osc_colours.h"
+
 #include <string>
 
 namespace {
@@ -48,7 +50,7 @@ TEST(OscPalette, PutsBackInTheTerminalsOwnWordsOrResetsWhatItDidNotTell) {
         {"set slot", palette.SetSlot(12, {255, 0, 0x2A}), "\x1b]4;12;rgb:ff/00/2a\x1b\\"},
         {"set default colours", palette.SetDefaultColours({1, 2, 3}, {4, 5, 6}),
          "\x1b]10;rgb:01/02/03\x1b\\\x1b]11;rgb:04/05/06\x1b\\"},
-        {"reset", palette.Reset(), "\x1b]104\x1b\\\x1b]110\x1b\\\x1b]111\x1b\\"},
+        {"reset", palette.Reset(), ResetAllColours()},
     };
     for (const Case& c : cases) EXPECT_EQ(c.sent, c.expected) << c.what;
 }

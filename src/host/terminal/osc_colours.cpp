@@ -13,7 +13,9 @@ int HexDigit(char c) {
     return -1;
 }
 
-// One channel of 1 to 4 hexadecimal digits, a fraction of its largest value, on 8 bits.
+// One channel of 1 to 4 hexadecimal digits on 8 bits: its top eight bits, so that a colour
+// reads the same whatever number of digits the terminal writes (VTE's c000 and xterm's c0c0 are
+// both c0); a single digit h is hh.
 std::optional<uint8_t> ParseChannel(const std::string& digits) {
     if (digits.empty() || digits.size() > 4) return std::nullopt;
     uint32_t value = 0;
@@ -22,8 +24,8 @@ std::optional<uint8_t> ParseChannel(const std::string& digits) {
         if (digit < 0) return std::nullopt;
         value = value * 16 + static_cast<uint32_t>(digit);
     }
-    const uint32_t largest = (1u << (4 * digits.size())) - 1;
-    return static_cast<uint8_t>((value * 255 + largest / 2) / largest);
+    if (digits.size() == 1) return static_cast<uint8_t>(value * 0x11);
+    return static_cast<uint8_t>(value >> (4 * (digits.size() - 2)));
 }
 
 std::string Osc(int number) { return kOsc + std::to_string(number); }
@@ -42,9 +44,17 @@ std::optional<Rgb8> ParseColourText(const std::string& text) {
     if (first == std::string::npos) return std::nullopt;
     const size_t second = text.find('/', first + 1);
     if (second == std::string::npos) return std::nullopt;
-    const auto red = ParseChannel(text.substr(prefix.size(), first - prefix.size()));
-    const auto green = ParseChannel(text.substr(first + 1, second - first - 1));
-    const auto blue = ParseChannel(text.substr(second + 1));
+    const std::string redDigits = text.substr(prefix.size(), first - prefix.size());
+    const std::string greenDigits = text.substr(first + 1, second - first - 1);
+    const std::string blueDigits = text.substr(second + 1);
+    // Terminals write every channel with as many digits; a text that does not is half an answer
+    // (rgb:ffff/0000/00 cut short), not a colour.
+    if (greenDigits.size() != redDigits.size() || blueDigits.size() != redDigits.size()) {
+        return std::nullopt;
+    }
+    const auto red = ParseChannel(redDigits);
+    const auto green = ParseChannel(greenDigits);
+    const auto blue = ParseChannel(blueDigits);
     if (!red || !green || !blue) return std::nullopt;
     return Rgb8{*red, *green, *blue};
 }
@@ -71,7 +81,10 @@ std::string ResetDefaultColour(bool foreground) {
 }
 
 std::string ResetAllColours() {
-    return Osc(osc::kResetSlotColour) + kSt + ResetDefaultColour(true) + ResetDefaultColour(false);
+    // Slot by slot: mlterm and st put back a slot named but not all of them for a bare 104.
+    std::string text;
+    for (uint8_t slot = 0; slot < 16; ++slot) text += ResetSlotColour(slot);
+    return text + ResetDefaultColour(true) + ResetDefaultColour(false);
 }
 
 std::string AskColour(int oscNumber, uint8_t ansiSlot) {

@@ -19,8 +19,9 @@ constexpr int kResetForegroundColour = 110;
 constexpr int kResetBackgroundColour = 111;
 }  // namespace osc
 
-// Reads a colour text of the form rgb:R/G/B, each channel 1 to 4 hexadecimal digits (X11's
-// form, which xterm and tmux answer with), to 8 bits a channel; nothing when it is not one.
+// Reads a colour text of the form rgb:R/G/B, each channel 1 to 4 hexadecimal digits, the same
+// number in each (X11's form, which xterm and tmux answer with), to 8 bits a channel: the top
+// eight bits of each; nothing when it is not one.
 std::optional<Rgb8> ParseColourText(const std::string& text);
 // "rgb:rr/gg/bb".
 std::string ColourText(Rgb8 colour);
@@ -30,7 +31,8 @@ std::string SetSlotColour(uint8_t ansiSlot, const std::string& colourText);  // 
 std::string ResetSlotColour(uint8_t ansiSlot);                              // OSC 104;n
 std::string SetDefaultColour(bool foreground, const std::string& colourText);  // OSC 10 / 11
 std::string ResetDefaultColour(bool foreground);                              // OSC 110 / 111
-// All 16 slots and both default colours back to the terminal's own (OSC 104, 110, 111).
+// All 16 slots, one by one, and both default colours back to the terminal's own (OSC 104;n,
+// 110, 111).
 std::string ResetAllColours();
 // The question for a colour: OSC 4;n;? for slot n, OSC 10;? or 11;? for a default colour.
 std::string AskColour(int oscNumber, uint8_t ansiSlot);

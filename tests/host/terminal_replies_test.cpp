@@ -46,6 +46,18 @@ TEST(TerminalReplyReader, ReadsEachFormOfReplyAndPassesOverTheRest) {
         {"not a colour text", "\x1b]4;1;#ff0000\x1b\\\x1b]4;1;rgb:ff/00\x07", {}},
         {"bad slot", "\x1b]4;x;rgb:ff/00/00\x07\x1b]4;1234;rgb:ff/00/00\x07", {}},
         {"reply broken off by another", "\x1b]4;1;rgb:ff\x1b[?1c", {kAttributes}},
+        {"ended by a lone ESC (rxvt-unicode)", "\x1b]4;4;rgb:0000/0000/cdcd\x1b\x1b[?1;2c",
+         {Colour(kSlot, 4, "rgb:0000/0000/cdcd"), kAttributes}},
+        {"lone ESC, then another reply so ended",
+         "\x1b]10;rgb:ffff/ffff/ffff\x1b\x1b]11;rgb:0000/0000/0000\x1b\x1b[?1;2c",
+         {Colour(kForeground, kNoSlot, "rgb:ffff/ffff/ffff"),
+          Colour(kBackground, kNoSlot, "rgb:0000/0000/0000"), kAttributes}},
+        {"half an answer, cut short by the next reply",
+         "\x1b]4;1;rgb:ffff/0000/00\x1b\x1b]4;2;rgb:0000/ffff/0000\x1b\\",
+         {Colour(kSlot, 2, "rgb:0000/ffff/0000")}},
+        {"half an answer, then a Device Attributes reply", "\x1b]4;1;rgb:ffff/00\x1b\x1b[?1;2c",
+         {kAttributes}},
+        {"garbage in the colour", "\x1b]4;1;rgb:ff/\x01\x02/00\x07\x1b]4;1;rgb:ff/00/00;x\x07", {}},
         {"other OSC code", "\x1b]12;rgb:ff/00/00\x07", {}},
     };
     for (const Case& c : cases) {
@@ -55,14 +67,19 @@ TEST(TerminalReplyReader, ReadsEachFormOfReplyAndPassesOverTheRest) {
 }
 
 TEST(TerminalReplyReader, AReplyCutAnywhereIsReadWhenItsRestComes) {
-    const std::string bytes = "\x1b]4;5;rgb:aaaa/bbbb/cccc\x1b\\\x1b[?62c";
-    for (size_t cut = 0; cut <= bytes.size(); ++cut) {
-        TerminalReplyReader reader;
-        std::vector<TerminalReply> replies = reader.Feed(bytes.substr(0, cut));
-        for (const TerminalReply& reply : reader.Feed(bytes.substr(cut))) replies.push_back(reply);
-        EXPECT_EQ(replies, (std::vector<TerminalReply>{Colour(kSlot, 5, "rgb:aaaa/bbbb/cccc"),
-                                                       kAttributes}))
-            << "cut at " << cut;
+    // Ended by ST, and by a lone ESC that the next reply's ESC follows (rxvt-unicode).
+    for (const std::string ending : {"\x1b\\", "\x1b"}) {
+        const std::string bytes = "\x1b]4;5;rgb:aaaa/bbbb/cccc" + ending + "\x1b[?62c";
+        for (size_t cut = 0; cut <= bytes.size(); ++cut) {
+            TerminalReplyReader reader;
+            std::vector<TerminalReply> replies = reader.Feed(bytes.substr(0, cut));
+            for (const TerminalReply& reply : reader.Feed(bytes.substr(cut))) {
+                replies.push_back(reply);
+            }
+            EXPECT_EQ(replies, (std::vector<TerminalReply>{
+                                   Colour(kSlot, 5, "rgb:aaaa/bbbb/cccc"), kAttributes}))
+                << "ended by " << ending.size() << " bytes, cut at " << cut;
+        }
     }
 }
 

@@ -74,6 +74,9 @@ std::vector<TerminalReply> TerminalReplyReader::Feed(std::string_view bytes) {
             } else if (pending_[esc + 1] == '\\') {
                 bodyEnd = esc;
                 next = esc + 2;
+            } else if (pending_[esc + 1] == kEsc) {
+                bodyEnd = esc;  // ended by a lone ESC (rxvt-unicode), the next sequence after it
+                next = esc + 1;
             } else {
                 at = esc;  // broken off by another sequence: passed over
                 continue;

@@ -9,6 +9,10 @@
 #include <string_view>
 #include <vector>
 
+// The Device Attributes request (DA1), which every terminal answers: sent after each question,
+// its reply closes the question.
+constexpr char kDeviceAttributesRequest[] = "\x1b[c";
+
 struct TerminalReply {
     enum class Kind { Colour, DeviceAttributes };
     Kind kind;
@@ -19,8 +23,9 @@ struct TerminalReply {
 };
 
 // Takes the terminal's bytes in pieces of any size and gives back the whole replies found.
-// Colour replies end with ST (ESC \) or BEL and carry a colour text this program reads
-// (rgb:R/G/B); a Device Attributes reply is ESC [ ? ... c. Other bytes and sequences are passed
+// Colour replies end with ST (ESC \), BEL or a lone ESC that the next reply's ESC follows
+// (rxvt-unicode), and carry a colour text this program reads (rgb:R/G/B); a Device Attributes
+// reply is ESC [ ? ... c. Other bytes and sequences are passed
 // over; a reply cut at the end of a piece waits for the next piece.
 class TerminalReplyReader {
 public:

@@ -45,6 +45,13 @@ ColourTexts BlueAnswered() {
     return colours;
 }
 
+ColourTexts BlueAndDefaultsAnswered() {
+    ColourTexts colours = BlueAnswered();
+    colours.foreground = "rgb:d0d0/d0d0/d0d0";
+    colours.background = "rgb:1818/1818/1818";
+    return colours;
+}
+
 bool Has(const std::string& text, const std::string& piece) {
     return text.find(piece) != std::string::npos;
 }
@@ -63,7 +70,7 @@ TEST(RunOnTerminal, ReadsTheTerminalsColourAndSetsItOnTheTerminal) {
 }
 
 TEST(RunOnTerminal, AFadeDarkensClearsAndGivesTheColoursBack) {
-    const Outcome fade = RunTerminal({"/F", "0", "/R", "1"}, BlueAnswered());
+    const Outcome fade = RunTerminal({"/F", "0", "/R", "1"}, BlueAndDefaultsAnswered());
     EXPECT_EQ(fade.exitCode, 0);
     const size_t darkest = fade.terminal.find("\x1b]4;4;rgb:00/00/00\x1b\\");
     const size_t clear = fade.terminal.find("\x1b[2J");
@@ -76,7 +83,30 @@ TEST(RunOnTerminal, AFadeDarkensClearsAndGivesTheColoursBack) {
     EXPECT_LT(darkest, clear);
     EXPECT_LT(clear, back);
     EXPECT_LT(back, shown);
-    EXPECT_TRUE(Has(fade.terminal, "\x1b]110\x1b\\\x1b]111\x1b\\")) << "default colours back";
+    EXPECT_TRUE(Has(fade.terminal, "\x1b]10;rgb:00/00/00\x1b\\")) << "default colours darkened";
+    EXPECT_TRUE(Has(fade.terminal, "\x1b]10;rgb:d0d0/d0d0/d0d0\x1b\\\x1b]11;rgb:1818/1818/1818\x1b\\"))
+        << "default colours back in the terminal's words";
+}
+
+// xterm shows a colour change on what it has drawn only when more output follows: every run of
+// colour sequences is followed at once by a NUL, which terminals pass over.
+TEST(RunOnTerminal, EveryColourChangeIsFollowedByAByteThatMakesTheTerminalDrawIt) {
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"/W", "1", "63", "0", "0"}, {"/F", "0"}}) {
+        const Outcome run = RunTerminal(arguments, BlueAnswered());
+        size_t changes = 0;
+        for (size_t at = run.terminal.find("\x1b]"); at != std::string::npos;
+             at = run.terminal.find("\x1b]", at + 1)) {
+            const size_t end = run.terminal.find("\x1b\\", at);
+            ASSERT_NE(end, std::string::npos) << run.terminal;
+            const std::string after = run.terminal.substr(end + 2, 2);
+            EXPECT_TRUE(after == "\x1b]" || (!after.empty() && after[0] == '\0'))
+                << arguments[0] << ": " << run.terminal.substr(at, end + 2 - at) << " is followed by "
+                << testing::PrintToString(after);
+            ++changes;
+        }
+        EXPECT_GT(changes, 0u) << arguments[0];
+    }
 }
 
 TEST(RunOnTerminal, WritesThePictureOfTheScreenWhenAskedAndSaysWhenItCannot) {

@@ -7,6 +7,13 @@
 
 namespace {
 
+// Colour changes followed by a byte that every terminal passes over (NUL): xterm draws a colour
+// change on what is already on its screen only when more output follows it, so without it a
+// /W would show only once the shell's prompt came, and a fade not at all.
+std::string WithRedraw(const std::string& colourChanges) {
+    return colourChanges.empty() ? colourChanges : colourChanges + '\0';
+}
+
 // Sends each change the machine reports to the terminal as it happens.
 class TerminalFollower : public emu::MachineObserver {
 public:
@@ -14,7 +21,7 @@ public:
                      std::ostream& terminal)
         : machine_(machine), palette_(palette), screen_(screen), terminal_(terminal) {}
 
-    void PaletteChanged() override { Send(palette_.Follow(machine_)); }
+    void PaletteChanged() override { Send(WithRedraw(palette_.Follow(machine_))); }
     void ScreenChanged(bool cleared) override { Send(screen_.Follow(machine_, cleared)); }
 
     void Send(const std::string& text) {
@@ -42,7 +49,7 @@ int RunOnTerminal(emu::Machine& pc, const HostRun& run, TerminalPalette& palette
     pc.SetObserver(&follower);
     const uint8_t exitCode = emu::RunProgram(ProgramEntry, tail);
     pc.SetObserver(nullptr);
-    follower.Send(screen.Follow(pc, false) + colours.PutBack(pc) + screen.Finish(pc));
+    follower.Send(screen.Follow(pc, false) + WithRedraw(colours.PutBack(pc)) + screen.Finish(pc));
     if (!WritePictureIfAsked(pc, run, notes)) return kPictureNotWrittenExit;
     return exitCode;
 }

@@ -19,6 +19,13 @@ ColourTexts SomeAnswers() {
     return colours;
 }
 
+// The same terminal, that told its default background too.
+ColourTexts AnswersWithDefaults() {
+    ColourTexts colours = SomeAnswers();
+    colours.background = "rgb:20/40/80";
+    return colours;
+}
+
 // The terminal's colours kept in step with the machine, for an xterm-like terminal that
 // answered as given.
 struct FollowedTerminal {
@@ -111,7 +118,7 @@ TEST(PaletteFollower, AColourBackAtItsStartIsTheTerminalsOwnNeverAGuess) {
 
 TEST(PaletteFollower, AFadeDarkensTheDefaultColoursWithTheSlotsAndGivesThemBack) {
     emu::Machine machine;
-    FollowedTerminal palette(SomeAnswers(), machine);
+    FollowedTerminal palette(AnswersWithDefaults(), machine);
     SetTextColour(machine, 7, {40, 40, 40});  // a change of its own before the fade
     palette.Follow(machine);
     const std::array<emu::Rgb, 16> before = TextColoursOf(machine);
@@ -119,8 +126,8 @@ TEST(PaletteFollower, AFadeDarkensTheDefaultColoursWithTheSlotsAndGivesThemBack)
     Darken(machine, before, 1);
     std::string sent = palette.Follow(machine);
     EXPECT_NE(sent.find("\x1b]4;7;rgb:51/51/51\x1b\\"), std::string::npos) << sent;
-    // The answered foreground darkened as far; the background, not answered, as colour 0 is.
-    EXPECT_NE(sent.find("\x1b]10;rgb:60/60/60\x1b\\\x1b]11;rgb:00/00/00\x1b\\"),
+    // The answered default colours darkened as far.
+    EXPECT_NE(sent.find("\x1b]10;rgb:60/60/60\x1b\\\x1b]11;rgb:10/20/40\x1b\\"),
               std::string::npos) << sent;
 
     Darken(machine, before, 3);
@@ -135,14 +142,33 @@ TEST(PaletteFollower, AFadeDarkensTheDefaultColoursWithTheSlotsAndGivesThemBack)
     sent = palette.Follow(machine);
     EXPECT_NE(sent.find("\x1b]4;7;rgb:a2/a2/a2\x1b\\"), std::string::npos) << sent;
     EXPECT_NE(sent.find("\x1b]4;4;rgb:0000/0000/eeee\x1b\\"), std::string::npos) << sent;
-    EXPECT_NE(sent.find("\x1b]10;rgb:c0c0/c0c0/c0c0\x1b\\\x1b]111\x1b\\"), std::string::npos)
-        << sent;
+    EXPECT_NE(sent.find("\x1b]10;rgb:c0c0/c0c0/c0c0\x1b\\\x1b]11;rgb:20/40/80\x1b\\"),
+              std::string::npos) << sent;
     EXPECT_EQ(palette.PutBack(machine), "") << "nothing left to put back";
+}
+
+// A default colour the terminal did not tell could not be put back where the terminal ignores
+// OSC 110 and 111 (rxvt-unicode, which tells neither): a fade leaves both default colours alone.
+TEST(PaletteFollower, AFadeLeavesTheDefaultColoursAloneWhenOneWasNotTold) {
+    emu::Machine machine;
+    FollowedTerminal palette(SomeAnswers(), machine);
+    const std::array<emu::Rgb, 16> before = TextColoursOf(machine);
+    std::string sent;
+    for (int shift : {1, 3, 8}) {
+        Darken(machine, before, shift);
+        sent += palette.Follow(machine);
+    }
+    Darken(machine, before, 2);
+    sent += palette.PutBack(machine);
+    EXPECT_NE(sent.find("\x1b]4;4;rgb:00/00/1c\x1b\\"), std::string::npos) << "the slots fade";
+    for (const char* defaultColour : {"\x1b]10;", "\x1b]11;", "\x1b]110\x1b", "\x1b]111\x1b"}) {
+        EXPECT_EQ(sent.find(defaultColour), std::string::npos) << sent;
+    }
 }
 
 TEST(PaletteFollower, PutBackInTheMiddleOfAFadeGivesTheColoursBeforeIt) {
     emu::Machine machine;
-    FollowedTerminal palette(SomeAnswers(), machine);
+    FollowedTerminal palette(AnswersWithDefaults(), machine);
     const std::array<emu::Rgb, 16> before = TextColoursOf(machine);
     Darken(machine, before, 2);
     palette.Follow(machine);
@@ -156,7 +182,7 @@ TEST(PaletteFollower, PutBackInTheMiddleOfAFadeGivesTheColoursBeforeIt) {
                                                  : "\x1b]104;" + std::to_string(slot) + "\x1b\\";
         EXPECT_NE(sent.rfind(expected), std::string::npos) << "slot " << int(slot) << ": " << sent;
     }
-    const std::string defaults = "\x1b]10;rgb:c0c0/c0c0/c0c0\x1b\\\x1b]111\x1b\\";
+    const std::string defaults = "\x1b]10;rgb:c0c0/c0c0/c0c0\x1b\\\x1b]11;rgb:20/40/80\x1b\\";
     EXPECT_EQ(sent.substr(sent.size() - defaults.size()), defaults);
 }
 

@@ -6,10 +6,6 @@
 
 namespace {
 
-// The text colours whose shown colour a terminal's default foreground and background go with.
-constexpr uint8_t kForegroundColour = 7;
-constexpr uint8_t kBackgroundColour = 0;
-
 emu::Rgb Shifted(emu::Rgb colour, int shift) {
     return {static_cast<uint8_t>(colour.red >> shift), static_cast<uint8_t>(colour.green >> shift),
             static_cast<uint8_t>(colour.blue >> shift)};
@@ -23,11 +19,10 @@ bool AllBlack(const TextColours& colours) {
 }
 
 // A default colour darkened as far as the text colours are: the terminal's own colour shifted
-// as they are, or, for one it did not tell, the text colour it goes with as it is now.
-Rgb8 DarkenedDefault(const std::optional<Rgb8>& start, emu::Rgb textColourNow, int shift) {
-    if (!start) return EightBitColour(textColourNow);
+// as they are.
+Rgb8 DarkenedDefault(Rgb8 start, int shift) {
     auto darken = [shift](uint8_t v) { return static_cast<uint8_t>(v >> shift); };
-    return {darken(start->red), darken(start->green), darken(start->blue)};
+    return {darken(start.red), darken(start.green), darken(start.blue)};
 }
 
 }  // namespace
@@ -65,11 +60,13 @@ std::string PaletteFollower::SlotChange(uint8_t textColour, emu::Rgb colour) con
                                         : palette_.SetSlot(slot, EightBitColour(colour));
 }
 
-std::string PaletteFollower::DefaultColoursChange(const TextColours& now) const {
+std::string PaletteFollower::DefaultColoursChange() const {
+    // Default colours the terminal did not tell are left alone: nothing could put them back
+    // where the terminal ignores OSC 110 and 111 (rxvt-unicode, which does not tell them either).
+    if (!startForeground_ || !startBackground_) return "";
     if (fadeShift_ == 0) return palette_.PutBackDefaultColours();
-    return palette_.SetDefaultColours(
-        DarkenedDefault(startForeground_, now[kForegroundColour], fadeShift_),
-        DarkenedDefault(startBackground_, now[kBackgroundColour], fadeShift_));
+    return palette_.SetDefaultColours(DarkenedDefault(*startForeground_, fadeShift_),
+                                      DarkenedDefault(*startBackground_, fadeShift_));
 }
 
 std::string PaletteFollower::Follow(const emu::Machine& machine) {
@@ -83,7 +80,7 @@ std::string PaletteFollower::Follow(const emu::Machine& machine) {
     if (shift == 0) beforeFade_ = now;
     if (shift != fadeShift_) {
         fadeShift_ = shift;
-        text += DefaultColoursChange(now);
+        text += DefaultColoursChange();
     }
     return text;
 }
@@ -96,5 +93,5 @@ std::string PaletteFollower::PutBack(const emu::Machine& machine) {
     }
     shown_ = beforeFade_;
     fadeShift_ = 0;
-    return text + DefaultColoursChange(shown_);
+    return text + DefaultColoursChange();
 }

@@ -21,8 +21,8 @@ public:
     // The control sequences that make the terminal show what the machine shows now: a slot set
     // for each text colour that changed (put back to the terminal's own when a colour comes back
     // to where it started). While the 16 colours are the colours before a fade, darkened together
-    // by the same shift, the terminal's default foreground and background darken by it too; they
-    // come back when the fade ends.
+    // by the same shift, the terminal's default foreground and background darken by it too, when
+    // the terminal told them both; they come back when the fade ends.
     std::string Follow(const emu::Machine& machine);
 
     // At the end of the run: what Follow gives, and when the run ended in the middle of a fade
@@ -31,7 +31,7 @@ public:
 
 private:
     std::string SlotChange(uint8_t textColour, emu::Rgb colour) const;
-    std::string DefaultColoursChange(const TextColours& now) const;
+    std::string DefaultColoursChange() const;
 
     TerminalPalette& palette_;
     std::optional<Rgb8> startForeground_;

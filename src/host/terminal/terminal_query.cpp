@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/terminal/osc_colours.h"
+#include "host/terminal/set_probe.h"
 #include "host/terminal/terminal_replies.h"
 
 namespace {
@@ -71,13 +72,20 @@ bool WriteAll(int fd, const std::string& text) {
     return true;
 }
 
-// What is asked: the 16 slots, then the default foreground and background.
-std::vector<ColourQuestion> ColourQuestions() {
+using Clock = std::chrono::steady_clock;
+
+// What is asked first: the 16 slots.
+std::vector<ColourQuestion> SlotQuestions() {
     std::vector<ColourQuestion> questions;
     for (int slot = 0; slot < 16; ++slot) questions.push_back({osc::kSlotColour, slot});
-    questions.push_back({osc::kForegroundColour, std::nullopt});
-    questions.push_back({osc::kBackgroundColour, std::nullopt});
     return questions;
+}
+
+// What is asked last, of a terminal that shows the colours it is told: the default colours.
+// Not before: GNU screen answers the Device Attributes request itself and passes OSC 11 on to
+// the terminal it runs in, whose answer comes after the reading has ended, for the shell.
+std::vector<ColourQuestion> DefaultColourQuestions() {
+    return {{osc::kForegroundColour, std::nullopt}, {osc::kBackgroundColour, std::nullopt}};
 }
 
 // Where the answer to a question goes.
@@ -87,17 +95,18 @@ std::optional<std::string>& AnswerPlace(ColourTexts& colours, const ColourQuesti
     return colours.slots.at(static_cast<size_t>(question.slot.value()));
 }
 
-// A question followed by the Device Attributes request that closes it.
-std::string QuestionText(const ColourQuestion& question) {
-    return AskColour(question.oscNumber, static_cast<uint8_t>(question.slot.value_or(0))) +
-           "\x1b[c";
+// The questions, each followed by the Device Attributes request that closes it.
+std::string QuestionsText(const std::vector<ColourQuestion>& questions) {
+    std::string text;
+    for (const ColourQuestion& question : questions) {
+        text += AskColour(question.oscNumber, static_cast<uint8_t>(question.slot.value_or(0))) +
+                kDeviceAttributesRequest;
+    }
+    return text;
 }
 
-// Reads replies into answers until every question is closed or the time limit has passed.
-void ReadAnswers(int fd, ColourAnswers& answers) {
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point deadline =
-        Clock::now() + std::chrono::milliseconds(kTerminalAnswerTimeLimitMs);
+// Reads replies into answers until every question is closed or the deadline has passed.
+void ReadAnswers(int fd, ColourAnswers& answers, Clock::time_point deadline) {
     TerminalReplyReader reader;
     while (!answers.AllClosed()) {
         const auto left =
@@ -117,25 +126,54 @@ void ReadAnswers(int fd, ColourAnswers& answers) {
     }
 }
 
+// Writes text, which asks the questions, and reads their answers.
+ColourAnswers Converse(int fd, int outputFd, const std::string& text,
+                       const std::vector<ColourQuestion>& questions, Clock::time_point deadline) {
+    ColourAnswers answers(questions);
+    if (WriteAll(outputFd, text)) ReadAnswers(fd, answers, deadline);
+    return answers;
+}
+
+// The slots' answers, the set probe and the default colours' answers, in that order; nothing
+// when the terminal answered nothing or does not show a colour set.
+std::optional<ColourTexts> AskInTurn(int fd, int outputFd) {
+    const Clock::time_point deadline =
+        Clock::now() + std::chrono::milliseconds(kTerminalAnswerTimeLimitMs);
+    ColourTexts colours;
+    const std::vector<ColourQuestion> slots = SlotQuestions();
+    const ColourAnswers slotAnswers = Converse(fd, outputFd, QuestionsText(slots), slots, deadline);
+    if (!slotAnswers.AnyReply()) return std::nullopt;
+    for (const ColourQuestion& question : slots) {
+        AnswerPlace(colours, question) = slotAnswers.AnswerTo(question);
+    }
+
+    const SetProbe probe = ChooseSetProbe(colours);
+    const ColourQuestion readBack = {osc::kSlotColour, probe.ansiSlot};
+    const ColourAnswers probeAnswer =
+        Converse(fd, outputFd, SetProbeText(probe), {readBack}, deadline);
+    WriteAll(outputFd, probe.putBack);
+    if (!SetShown(probe, probeAnswer.AnswerTo(readBack))) return std::nullopt;
+
+    const std::vector<ColourQuestion> defaults = DefaultColourQuestions();
+    const ColourAnswers defaultAnswers =
+        Converse(fd, outputFd, QuestionsText(defaults), defaults, deadline);
+    for (const ColourQuestion& question : defaults) {
+        AnswerPlace(colours, question) = defaultAnswers.AnswerTo(question);
+    }
+    return colours;
+}
+
 }  // namespace
 
 std::optional<ColourTexts> AskTerminalColours(int outputFd) {
     bool ownFd = false;
     const int fd = OpenAnswerChannel(outputFd, ownFd);
     if (fd < 0) return std::nullopt;
-    const std::vector<ColourQuestion> questions = ColourQuestions();
-    ColourAnswers answers(questions);
+    std::optional<ColourTexts> colours;
     {
         RawMode raw(fd);
-        std::string text;
-        for (const ColourQuestion& question : questions) text += QuestionText(question);
-        if (raw.Active() && WriteAll(outputFd, text)) ReadAnswers(fd, answers);
+        if (raw.Active()) colours = AskInTurn(fd, outputFd);
     }
     if (ownFd) close(fd);
-    if (!answers.AnyReply()) return std::nullopt;
-    ColourTexts colours;
-    for (const ColourQuestion& question : questions) {
-        AnswerPlace(colours, question) = answers.AnswerTo(question);
-    }
     return colours;
 }

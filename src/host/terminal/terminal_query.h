@@ -20,7 +20,11 @@ struct ColourTexts {
 
 // The terminal's colours as it answered them, each question followed by a Device Attributes
 // request; a colour it did not answer is left empty (the terminal's default, whatever that is).
-// Nothing when the terminal answered nothing within kTerminalAnswerTimeLimitMs, or when the
-// terminal of standard output cannot be read (neither /dev/tty nor standard input is it). The
-// terminal is in raw mode (no echo, no line editing) only while the answers are read.
+// The 16 slots are asked first, then one slot is set with a tiny change and read back (see
+// set_probe.h), and only a terminal that shows it is asked for its default colours.
+// Nothing when the terminal answered nothing within kTerminalAnswerTimeLimitMs, when it does not
+// show a colour set (it ignores sets, or answers nothing about them in that time), or when the
+// terminal of standard output cannot be read (neither /dev/tty nor standard input is it): the
+// run then shows its screen afterwards, as in emulated mode. The terminal is in raw mode (no
+// echo, no line editing) only while the answers are read.
 std::optional<ColourTexts> AskTerminalColours(int outputFd);

@@ -8,10 +8,13 @@ cd "$(dirname "$0")/.."
 
 # dosbox, python3, qemu-system-x86 and seabios for the end-to-end tests; dpkg-dev, file, man-db
 # and groff-base to build the Debian package and check the installation and its manual page;
-# clang and libclang-rt-14-dev for the fuzzer; tmux, xterm, xvfb and x11-utils for textpal on
-# real terminals.
+# clang and libclang-rt-14-dev for the fuzzer; for textpal on real terminals: the terminals
+# (tmux, screen, xterm, rxvt-unicode, mlterm, stterm, and VTE through python3-gi and
+# gir1.2-vte-2.91), xvfb, xdotool for their keys and x11-apps and x11-utils for their pictures.
+# konsole, zutty, kitty and alacritty are left to scripts/terminal-matrix.sh: too large for CI.
 scripts/install-deps.sh dosbox python3 qemu-system-x86 seabios dpkg-dev file man-db groff-base \
-  clang libclang-rt-14-dev tmux xterm xvfb x11-utils
+  clang libclang-rt-14-dev tmux screen xterm rxvt-unicode mlterm stterm python3-gi \
+  gir1.2-vte-2.91 xvfb xdotool x11-apps x11-utils
 jobs=$(nproc)
 
 cmake -S . -B build -DTEXTPAL_DOS=ON >/dev/null

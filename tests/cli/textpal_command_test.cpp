@@ -160,7 +160,10 @@ TEST(TextpalCommand, AReaderThatHasGoneEndsTheProgramBySigpipe) {
 TEST(TextpalCommand, ResetPutsTheTerminalsColoursBackAndExits0) {
     const Finished finished = RunTextpal({"--reset", "/W", "1", "0", "0", "0"}, "capture");
     EXPECT_EQ(ExitStatus(finished), 0);
-    EXPECT_EQ(finished.output, "\x1b]104\x1b\\\x1b]110\x1b\\\x1b]111\x1b\\");
+    // Each slot by itself (mlterm and st ignore a bare OSC 104), then the default colours.
+    std::string reset;
+    for (int slot = 0; slot < 16; ++slot) reset += "\x1b]104;" + std::to_string(slot) + "\x1b\\";
+    EXPECT_EQ(finished.output, reset + "\x1b]110\x1b\\\x1b]111\x1b\\");
     EXPECT_EQ(finished.errors, "");
 }
 

@@ -113,6 +113,9 @@ class Judge:
             if self.pixels:
                 self.expect("/W", "write-pixel", BRIGHT_RED)
             self.expect("/R", "read-line", "0x3F 0x00 0x00")
+            # Colour 1's DEMO TEXT in the terminal's slot 4, now bright red.
+            self.expect_that("/W", "write-table-demo", lambda v: "34" in v.split(";"),
+                             "drawn in slot 4 (SGR 34)")
             # What the terminal can put back at all: slots (OSC 104;n), default colours (OSC 110,
             # 111). rxvt-unicode does neither, so nothing can give it its own colours back.
             if self.get("resets-4") != self.get("initial-4"):
@@ -130,6 +133,10 @@ class Judge:
             # Colours set are not shown: the run is to be drawn afterwards as in emulated mode,
             # on the VGA's own colours.
             self.expect("/W", "write-table-emulated", "yes")
+            # Colour 1's DEMO TEXT in bright red, as 24-bit or as the 256-colour palette's red.
+            self.expect_that("/W", "write-table-demo",
+                             lambda v: "38;2;255;0;0" in v or "38;5;196;" in v + ";",
+                             "bright red text")
             self.expect("/R", "read-line", VGA_BLUE)
             self.expect("/T", "table-line", "00,00,2A")
             self.expect("/T", "table-emulated", "yes")

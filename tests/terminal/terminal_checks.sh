@@ -150,6 +150,12 @@ table_line() {
   grep -ao 'Color: 1 .*RGB Value: [0-9A-F,]*' "$work/$1.log" | head -1 | sed 's/.*RGB Value: //'
 }
 
+# The rendition (SGR parameters) that the table of run "$1" draws colour 1's DEMO TEXT in.
+demo_rendition() {
+  grep -a 'Color: 1 ' "$work/$1.log" | head -1 | grep -ao $'\033\\[[0-9;]*m *DEMO' |
+    sed $'s/^\033\\[//; s/m *DEMO$//'
+}
+
 : > "$results"
 [[ $pixels == yes ]] && xdotool mousemove 320 240 2> /dev/null  # keys go to the window there
 "$textpal" --reset
@@ -180,6 +186,7 @@ record read /R 1
 note read-line "$(grep -ao '0x[0-9A-F]* 0x[0-9A-F]* 0x[0-9A-F]*' "$work/read.log" | head -1)"
 record write-table /W 1 63 0 0 /T
 note write-table-line "$(table_line write-table)"
+note write-table-demo "$(demo_rendition write-table)"
 
 # Whether the terminal puts a slot back to its own colour itself (OSC 104;4), with slot 4 set again
 # afterwards for --reset to put back.

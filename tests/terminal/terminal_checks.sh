@@ -178,7 +178,9 @@ note mode $mode
 paint
 "$textpal" /W 1 63 0 0
 note write-exit $?
-note write-pixel "$(pixel_showing rgb:ff/00/00)"  # before anything else is drawn
+# Before anything else is drawn; where the terminal does not show colours set, as it stays.
+if [[ $mode == live ]]; then note write-pixel "$(pixel_showing rgb:ff/00/00)"
+else note write-pixel "$(settled_pixel)"; fi
 left write
 note write-4 "$(ask 4)"
 

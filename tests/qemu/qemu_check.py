@@ -1,5 +1,7 @@
 #!/usr/bin/env python3
-"""End-to-end checks of TEXTPAL.COM in QEMU (SeaBIOS and its VGA BIOS), run headless, no DOS.
+"""End-to-end checks of TEXTPAL.COM in QEMU, run headless, no DOS, with either of two VGA BIOSes:
+SeaBIOS's own (--vga-bios seabios, the default) or the LGPL VGA BIOS of Debian's vgabios package
+loaded into the same VGA (--vga-bios vgabios).
 
 The machine boots a floppy image made here: LOADER.BIN (built from this tree) in the boot
 sector, a header listing the programs and the jobs, then the .COM programs. The loader runs the
@@ -19,8 +21,8 @@ port.
       Runs VIDEO.COM and the same probe on the emulated PC (emu_video_probe) and compares them
       case by case and field by field.
 
-Where QEMU's BIOS and DOSBox disagree, the emulated PC follows the one that keeps to the IBM VGA
-documentation; the differences from QEMU accepted so are listed by name below.
+Where QEMU and DOSBox disagree, the emulated PC follows the one that keeps to the IBM VGA
+documentation; the differences from QEMU accepted so are listed by name below, for each BIOS.
 
 Exit status: 0 when everything agrees, 1 on a difference, 77 when QEMU is not installed.
 """
@@ -32,8 +34,8 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "dos"))
-from dosbox_check import (SCENARIOS, cases_of, compare_dumps, fields_of, run_check,  # noqa: E402
-                          tail_of)
+from dosbox_check import (GRAPHICS_CASES, SCENARIOS, SKIPPED, cases_of,  # noqa: E402
+                          compare_dumps, fields_of, run_check, tail_of)
 
 QEMU = "qemu-system-i386"
 QEMU_TIMEOUT_SECONDS = 300  # the machine may be busy: a hang still ends the test
@@ -51,28 +53,15 @@ LOADER_FAILURES = {2 * 0x11 + 1: "the loader could not read the floppy image",
                    2 * 0x12 + 1: "the loader found a bad header"}
 
 # Differences between QEMU and the emulated PC where the emulated PC keeps to the IBM VGA BIOS
-# documentation and SeaBIOS's VGA BIOS does not, by name: the cases they are found in (None:
-# every scenario and case) and per field QEMU's value and the emulated PC's values (None: any).
-DOCUMENTED_DIFFERENCES = {
-    # The BIOS keeps the mode control register's last value at 0465h: 29h after a mode 03h set,
-    # bit 5 (blink) cleared by 1003h BL=0. SeaBIOS leaves 00h, DOSBox keeps it. The dump's blink
-    # bit is read from there, so the agreement check takes QEMU's from the adapter (blink_of).
-    "no mode control byte at 0465h": (None, {
-        "bios.0065.mode_control": ("00", None),
-        "bda.65": ("00", None),
-        "blink": ("00", {"01"}),
-    }),
-    # Likewise the CGA colour select value at 0466h: 30h in the emulated PC and DOSBox, 00h in
-    # SeaBIOS.
-    "no colour select byte at 0466h": (None, {"bda.66": ("00", {"30"})}),
-    # 0488h (feature bits high, switch settings low) and 048Ah (display combination index) are
-    # the BIOS's own; the documentation gives no values, and the emulated PC keeps DOSBox's. Its
-    # 12h BL = 10h answer (CX = 0009h) agrees with SeaBIOS's.
-    "BIOS-private bytes 0488h and 048Ah": (None, {
-        "bda.88": ("F9", {"09"}),
-        "bda.8A": ("08", {"0B"}),
-    }),
-    # 1019h returns the DAC pixel mask in BL (FFh after a mode set); SeaBIOS returns 00h.
+# documentation and QEMU does not, by name: the cases they are found in (None: every scenario
+# and case) and per field QEMU's value and the emulated PC's values (None: any). Some come from
+# QEMU's VGA itself and show whichever BIOS runs, some from both of the VGA BIOSes checked here
+# (SeaBIOS's own and the LGPL VGA BIOS of Debian's vgabios package), and some from one of them.
+
+# QEMU's VGA, whichever BIOS runs on it.
+QEMU_VGA_DIFFERENCES = {
+    # 1019h returns the DAC pixel mask in BL (FFh after a mode set). QEMU's VGA reads the mask
+    # register (port 3C6h) back as 00h, so both BIOSes pass on 00h.
     "1019h reports no pixel mask": (None, {"int10_1019.bx": ("0000", {"00FF", "003F"})}),
     # The DAC holds six bits a component: 1012h with 7Fh C1h 15h stores 3Fh 01h 15h, and 1015h
     # and 1017h read that back. QEMU's DAC keeps all eight bits.
@@ -81,14 +70,71 @@ DOCUMENTED_DIFFERENCES = {
         "int10_1015_43.dx": ("7F00", {"3F00"}),
         "dac.43": ("7F C1 15", {"3F 01 15"}),
     }),
+}
+
+# Both VGA BIOSes.
+QEMU_BIOS_DIFFERENCES = {
+    # The BIOS keeps the mode control register's last value at 0465h: 29h after a mode 03h set,
+    # bit 5 (blink) cleared by 1003h BL=0. Neither BIOS keeps it (00h); DOSBox does. The dump's
+    # blink bit is read from there, so the agreement check takes QEMU's from the adapter
+    # (blink_of).
+    "no mode control byte at 0465h": (None, {
+        "bios.0065.mode_control": ("00", None),
+        "bda.65": ("00", None),
+        "blink": ("00", {"01"}),
+    }),
+    # Likewise the CGA colour select value at 0466h: 30h in the emulated PC and DOSBox, 00h in
+    # both BIOSes.
+    "no colour select byte at 0466h": (None, {"bda.66": ("00", {"30"})}),
+    # 0488h (feature bits high, switch settings low) and 048Ah (display combination index) are
+    # the BIOS's own; the documentation gives no values, and the emulated PC keeps DOSBox's. Its
+    # 12h BL = 10h answer (CX = 0009h) agrees with both BIOSes'.
+    "BIOS-private bytes 0488h and 048Ah": (None, {
+        "bda.88": ("F9", {"09", "08"}),
+        "bda.8A": ("08", {"0B"}),
+    }),
+    # A text mode set loads DAC entries 0-3Fh and leaves 40h-FFh as they were (as DOSBox does);
+    # both BIOSes clear them. The documentation does not say; the emulated PC keeps DOSBox's.
+    "DAC entries 40h-FFh cleared by a text mode set": (
+        None, {f"dac.{entry:02X}": ("00 00 00", None) for entry in range(0x40, 0x100)}),
+}
+
+
+def cursor_shape_after_font_loads(shapes):
+    """The BIOS records the cursor shape at 0460h as its cursor emulation sees it, in the lines
+    of the 8-line CGA cell (0607h), whatever the font; a font load reprograms the CRT controller,
+    not the recorded shape (DOSBox keeps 0607h too). shapes: [(font, case, the shape the BIOS
+    records instead)]."""
+    return {f"cursor shape after the {font} font load": ({case}, {
+        "bios.0060.cursor_shape": (shape, {"0607"}),
+        "int10_03.shape": (shape, {"0607"}),
+        "bda.60": (shape[2:], {"07"}),
+        "bda.61": (shape[:2], {"06"}),
+    }) for font, case, shape in shapes}
+
+
+def page_size_after_font_load(font, case, bios_size, emulated_size):
+    """A font load that recalculates the screen sets the regen length for the new rows, rounded
+    up to a whole 100h as the emulated PC keeps it; the BIOS sets bios_size."""
+    return {f"page size after the {font} font load": ({case}, {
+        "bios.004C.page_size": (bios_size, {emulated_size}),
+        "bda.4D": (bios_size[:2], {emulated_size[:2]}),
+    })}
+
+
+# Where 08h in a graphics mode reads the probe's characters back, and their colours.
+GRAPHICS_READ_BACKS = [
+    ("03.4F", "0C", "41"), ("04.00", "0C", "41"), ("05.01", "0E", "42"), ("07.00", "09", "43"),
+    ("07.01", "09", "44"), ("02.4F", "0C", "41"), ("06.00", "09", "43"), ("03.27", "0C", "41"),
+    ("02.27", "0C", "41")]
+
+# SeaBIOS's VGA BIOS.
+SEABIOS_DIFFERENCES = {
     # 08h in a graphics mode reads the character from the pixels and has no attribute to give:
     # AH = 0, as DOSBox gives it. SeaBIOS gives the colour the character was drawn in.
     "08h colour in a graphics mode": ({"graphics12", "graphics13"}, {
         f"read.{place}": (f"{colour}{character}", {f"00{character}"})
-        for place, colour, character in [
-            ("03.4F", "0C", "41"), ("04.00", "0C", "41"), ("05.01", "0E", "42"),
-            ("07.00", "09", "43"), ("07.01", "09", "44"), ("02.4F", "0C", "41"),
-            ("06.00", "09", "43"), ("03.27", "0C", "41"), ("02.27", "0C", "41")]
+        for place, colour, character in GRAPHICS_READ_BACKS
     }),
     # Mode 07h's palette registers are 00h 08h x7 10h 18h x7; SeaBIOS's switch from a colour
     # mode leaves 20h in register 0 (as if the attribute address flip-flop were out of step).
@@ -106,33 +152,62 @@ DOCUMENTED_DIFFERENCES = {
         "overscan": ("01", {"00"}),
         "int10_1008.bx": ("0100", {"0000"}),
     }),
-    # A font load that recalculates the screen sets the regen length for the new rows: 28 rows
-    # of 80 in 8x14 take 1180h bytes, 1200h rounded up as the emulated PC keeps it; 40 rows of
-    # a 10-line user font 1900h. SeaBIOS's 1800h and 2000h count a row more and round up to
-    # 800h (DOSBox leaves 1000h: see dosbox_check.py).
-    "page size after the 8x14 font load": ({"font8x14"}, {
-        "bios.004C.page_size": ("1800", {"1200"}),
-        "bda.4D": ("18", {"12"}),
+    # 28 rows of 80 in 8x14 take 1180h bytes, 1200h; 40 rows of a 10-line user font 1900h.
+    # SeaBIOS's 1800h and 2000h count a row more and round up to 800h (DOSBox leaves 1000h:
+    # see dosbox_check.py).
+    **page_size_after_font_load("8x14", "font8x14", "1800", "1200"),
+    **page_size_after_font_load("10-line user", "font_user_recalculated", "2000", "1900"),
+    # SeaBIOS records the CRT controller's lines for the new height.
+    **cursor_shape_after_font_loads([("8x14", "font8x14", "0B0C"), ("8x16", "font8x16", "0D0E"),
+                                     ("10-line user", "font_user_recalculated", "0708")]),
+}
+
+# The LGPL VGA BIOS (Debian's vgabios).
+VGABIOS_DIFFERENCES = {
+    # 08h in a graphics mode finds the character whose glyph the pixels show (AL) and gives
+    # AH = 0. This BIOS finds none: AX = 0800h, the function number left in AH and AL = 0.
+    "08h finds no character in a graphics mode": ({"graphics12", "graphics13"}, {
+        f"read.{place}": ("0800", {f"00{character}"})
+        for place, _, character in GRAPHICS_READ_BACKS
     }),
-    "page size after a 10-line user font load": ({"font_user_recalculated"}, {
-        "bios.004C.page_size": ("2000", {"1900"}),
-        "bda.4D": ("20", {"19"}),
+    # A mode set records the regen length of the mode's parameter table at 044Ch (A000h for mode
+    # 12h, 2000h for 13h, as DOSBox keeps them); this BIOS writes 0000h in a graphics mode.
+    "no regen length in a graphics mode": (GRAPHICS_CASES, {
+        "bios.004C.page_size": ("0000", {"A000", "2000"}),
+        "bda.4D": ("00", {"A0", "20"}),
     }),
-    # The BIOS records the cursor shape at 0460h as its cursor emulation sees it, in the lines of
-    # the 8-line CGA cell (0607h), whatever the font; a font load reprograms the CRT controller,
-    # not the recorded shape (DOSBox keeps 0607h too). SeaBIOS records the CRT controller's lines
-    # for the new height.
-    **{f"cursor shape after the {font} font load": ({case}, {
-        "bios.0060.cursor_shape": (shape, {"0607"}),
-        "int10_03.shape": (shape, {"0607"}),
-        "bda.60": (shape[2:], {"07"}),
-        "bda.61": (shape[:2], {"06"}),
-    }) for font, case, shape in [("8x14", "font8x14", "0B0C"), ("8x16", "font8x16", "0D0E"),
-                                 ("10-line user", "font_user_recalculated", "0708")]},
-    # A text mode set loads DAC entries 0-3Fh and leaves 40h-FFh as they were (as DOSBox does);
-    # SeaBIOS clears them. The documentation does not say; the emulated PC keeps DOSBox's.
-    "DAC entries 40h-FFh cleared by a text mode set": (
-        None, {f"dac.{entry:02X}": ("00 00 00", None) for entry in range(0x40, 0x100)}),
+    # A mode set starts at display page 0, at the start of the video buffer: page offset 044Eh
+    # 0000h. This BIOS leaves the offset of the page active before a graphics mode set.
+    "page offset kept by a graphics mode set": (GRAPHICS_CASES, {
+        "bios.004E.page_offset": (None, {"0000"}),
+        "bda.4F": (None, {"00"}),
+    }),
+    # A graphics mode has no cursor: the mode set records the shape of the mode's parameter
+    # table, 0000h (as SeaBIOS does); this BIOS keeps the shape of the mode before (as DOSBox).
+    "no cursor shape in a graphics mode": (GRAPHICS_CASES, {
+        "bios.0060.cursor_shape": (None, {"0000"}),
+        "int10_03.shape": (None, {"0000"}),
+        "int10_03.page00.cx": (None, {"0000"}),
+        "bda.60": (None, {"00"}),
+        "bda.61": (None, {"00"}),
+    }),
+    # Mode 07h's palette registers are 00h 08h x7 10h 18h x7, overscan 00h; this BIOS's switch
+    # from a colour mode writes them with the attribute address flip-flop out of step, so that
+    # every other value lands in the wrong register.
+    "mode 07h palette registers out of step": ({"mode07"}, {
+        "palette": ("10 01 08 03 08 05 08 07 10 09 18 0B 18 0D 18 0F",
+                    {"00 08 08 08 08 08 08 08 10 18 18 18 18 18 18 18"}),
+        "int10_1008.bx": ("1100", {"0000"}),
+    }),
+    # 40 rows of a 10-line user font take 1900h bytes; this BIOS counts a row more (1A00h).
+    **page_size_after_font_load("10-line user", "font_user_recalculated", "1A00", "1900"),
+    # This BIOS records the CRT controller's lines for the new height, one above SeaBIOS's.
+    **cursor_shape_after_font_loads([("8x14", "font8x14", "0A0B"), ("8x16", "font8x16", "0C0D")]),
+}
+
+DOCUMENTED_DIFFERENCES = {
+    "seabios": {**QEMU_VGA_DIFFERENCES, **QEMU_BIOS_DIFFERENCES, **SEABIOS_DIFFERENCES},
+    "vgabios": {**QEMU_VGA_DIFFERENCES, **QEMU_BIOS_DIFFERENCES, **VGABIOS_DIFFERENCES},
 }
 
 # Differences of the video probe not decided yet, reported to the owner of the emulated video
@@ -172,7 +247,16 @@ def build_image(loader, programs, jobs):
     return image.ljust(FLOPPY_BYTES, b"\0")
 
 
-def run_qemu(work, image):
+# The VGA BIOS in the machine's VGA: SeaBIOS's own (QEMU's standard VGA), or the LGPL VGA BIOS of
+# Debian's vgabios package loaded into the same VGA as its option ROM.
+VGA_BIOS_ROMS = {"vgabios": "/usr/share/vgabios/vgabios.bin"}
+VGA_BIOS_OPTIONS = {
+    "seabios": ["-vga", "std"],
+    "vgabios": ["-vga", "none", "-device", f"VGA,romfile={VGA_BIOS_ROMS['vgabios']}"],
+}
+
+
+def run_qemu(work, image, vga_bios):
     """Boots the image; returns what the jobs left as [(exit code, attribute controller mode
     register, output bytes)], or a text saying why there is nothing. Prints how long it took."""
     image_path = os.path.join(work, "boot.img")
@@ -182,8 +266,8 @@ def run_qemu(work, image):
     # With /dev/kvm QEMU tries KVM first and falls back to TCG if KVM does not start.
     kvm = os.access("/dev/kvm", os.R_OK | os.W_OK)
     accel_options = ["-accel", "kvm", "-accel", "tcg"] if kvm else ["-accel", "tcg"]
-    command = [QEMU, "-machine", "pc"] + accel_options + ["-m", "16", "-display", "none",
-               "-vga", "std", "-drive", f"file={image_path},if=floppy,format=raw",
+    command = [QEMU, "-machine", "pc"] + accel_options + ["-m", "16", "-display", "none"] + \
+        VGA_BIOS_OPTIONS[vga_bios] + ["-drive", f"file={image_path},if=floppy,format=raw",
                "-boot", "a", "-serial", f"file:{serial_path}", "-monitor", "none",
                "-parallel", "none", "-nic", "none", "-no-reboot",
                "-device", "isa-debug-exit,iobase=0xf4,iosize=0x04"]
@@ -214,15 +298,17 @@ def run_qemu(work, image):
     return jobs
 
 
-def drop_accepted_differences(case, qemu, emulated):
-    """Removes from both dumps the fields that differ as an accepted difference says; returns
-    the names of the differences found."""
+def drop_accepted_differences(vga_bios, case, qemu, emulated):
+    """Removes from both dumps the fields that differ as an accepted difference of the VGA BIOS
+    says; returns the names of the differences found."""
     found = []
-    for name, (cases, fields) in {**DOCUMENTED_DIFFERENCES, **UNDECIDED_DIFFERENCES}.items():
+    accepted = {**DOCUMENTED_DIFFERENCES[vga_bios], **UNDECIDED_DIFFERENCES}
+    for name, (cases, fields) in accepted.items():
         if cases is not None and case not in cases:
             continue
         for field, (qemu_value, emulated_values) in fields.items():
-            if qemu.get(field) == qemu_value and emulated.get(field) != qemu_value and \
+            if field in qemu and field in emulated and qemu_value in (None, qemu[field]) and \
+                    emulated[field] != qemu[field] and \
                     (emulated_values is None or emulated.get(field) in emulated_values):
                 del qemu[field], emulated[field]
                 if name not in found:
@@ -269,7 +355,7 @@ def check_agreement(args, work):
     emu_dir = os.path.join(work, "emu")
     os.mkdir(emu_dir)
     subprocess.run([args.emu_scenario, emu_dir] + emu_arguments, check=True)
-    runs = run_qemu(work, build_image(args.loader, programs, jobs))
+    runs = run_qemu(work, build_image(args.loader, programs, jobs), args.vga_bios)
     if isinstance(runs, str):
         print(runs)
         return 1
@@ -295,7 +381,7 @@ def check_agreement(args, work):
         qemu = fields_of(dump_output)
         if "blink" in qemu:
             qemu["blink"] = blink_of(attribute_mode)
-        for name in drop_accepted_differences(scenario, qemu, emulated):
+        for name in drop_accepted_differences(args.vga_bios, scenario, qemu, emulated):
             accepted.setdefault(name, []).append(str(n))
         if code != expected:
             problems.append(f"  exit code: QEMU {code}, emulated PC {expected}")
@@ -311,7 +397,7 @@ def check_agreement(args, work):
 
 def check_video_bios(args, work):
     runs = run_qemu(work, build_image(args.loader, [("C:\\VIDEO.COM", open(args.video, "rb").read())],
-                                      [(0, OUTPUT_SERIAL, "")]))
+                                      [(0, OUTPUT_SERIAL, "")]), args.vga_bios)
     if isinstance(runs, str):
         print(runs)
         return 1
@@ -328,7 +414,8 @@ def check_video_bios(args, work):
     accepted = {}
     for case in list(qemu) + [c for c in emulated if c not in qemu]:
         qemu_fields, emulated_fields = dict(qemu.get(case, {})), dict(emulated.get(case, {}))
-        for name in drop_accepted_differences(case, qemu_fields, emulated_fields):
+        for name in drop_accepted_differences(args.vga_bios, case, qemu_fields,
+                                              emulated_fields):
             accepted.setdefault(name, []).append(case)
         problems = compare_dumps(qemu_fields, emulated_fields, "QEMU")
         if problems:
@@ -356,9 +443,14 @@ def main():
     parser.add_argument("--state", help="STATE.COM, for scenarios that start from a set-up state")
     parser.add_argument("--emu-scenario", required=True)
     parser.add_argument("--emu-video", required=True)
+    parser.add_argument("--vga-bios", choices=list(VGA_BIOS_OPTIONS), default="seabios",
+                        help="the VGA BIOS of the machine's VGA")
     parser.add_argument("--keep", action="store_true", help="keep the work folder and say where")
     parser.add_argument("check", choices=list(CHECKS))
     args = parser.parse_args()
+    if not os.path.exists(VGA_BIOS_ROMS.get(args.vga_bios, os.devnull)):
+        print(f"{VGA_BIOS_ROMS[args.vga_bios]} is not installed: skipped")
+        return SKIPPED
     return run_check(args, CHECKS, QEMU)
 
 

@@ -105,9 +105,23 @@ GRAPHICS_CASES = {"mode12", "mode13", "graphics12", "graphics13", "graphics_rom_
 VIDEO_BIOS_DOCUMENTED_DIFFERENCES = {
     # A font load that recalculates the screen (AX = 1111h, 1112h, 1110h) recomputes the regen
     # length (004Ch) for the new number of rows; DOSBox leaves mode 03h's 1000h.
-    "font load recomputes the regen length": ({"font8x14", "font8x8", "font_user_recalculated"}, {
-        "bios.004C.page_size": ("1000", {"1200", "2000", "1900"}),
-        "bda.4D": ("10", {"12", "20", "19"}),
+    # (43 rows of 8 lines at 350 lines take 1B00h, 21 rows of 16 0E00h, 14 rows of 14 lines at
+    # 200 lines 0900h.)
+    "font load recomputes the regen length": ({"font8x14", "font8x8", "font_user_recalculated",
+                                               "scan_lines_350_font8x8", "scan_lines_350_font8x16",
+                                               "scan_lines_200_font8x14"}, {
+        "bios.004C.page_size": ("1000", {"1200", "2000", "1900", "1B00", "0E00", "0900"}),
+        "bda.4D": ("10", {"12", "20", "19", "1B", "0E", "09"}),
+    }),
+    # Mode 07h set after 12h BL = 30h has selected 350 lines is the monochrome mode of 350 lines,
+    # 720 by 350 with the 8x14 font (9 dots wide), as the EGA's; it has no 200-line form and takes
+    # 350 lines then too. DOSBox sets the 400-line mode with the 8x16 font whatever was selected.
+    "mode 07h of 350 lines": ({"scan_lines_350_mode07", "scan_lines_200_mode07"}, {
+        "bda.85": ("10", {"0E"}),
+        "bios.0085.char_height": ("10", {"0E"}),
+        "int10_1130.cx": ("0010", {"000E"}),
+        "font.02.same_as": ("02", {"01"}),
+        "font.06.same_as": ("01", {"06"}),
     }),
     # 1A00h returns AL = 1Ah and BX; AH is no result and stays 1Ah (as in QEMU); DOSBox clears it.
     "1A00h leaves AH": (None, {"int10_1A00.ax": ("001A", {"1A1A"})}),

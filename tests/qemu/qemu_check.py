@@ -58,6 +58,15 @@ LOADER_FAILURES = {2 * 0x11 + 1: "the loader could not read the floppy image",
 # QEMU's VGA itself and show whichever BIOS runs, some from both of the VGA BIOSes checked here
 # (SeaBIOS's own and the LGPL VGA BIOS of Debian's vgabios package), and some from one of them.
 
+# In place of the emulated PC's values: the field is in QEMU's dump only (a row of a screen that
+# has more rows in QEMU).
+ONLY_IN_QEMU = "only in QEMU"
+
+# The video probe's cases after 12h BL = 30h has selected 350 or 200 scan lines.
+FEWER_SCAN_LINE_CASES = {f"scan_lines_{lines}{then}" for lines, then in [
+    ("350", ""), ("350", "_font8x8"), ("350", "_font8x16"), ("350", "_mode07"), ("350", "_mode01"),
+    ("200", ""), ("200", "_font8x14"), ("200", "_mode01"), ("200", "_mode07")]}
+
 # QEMU's VGA, whichever BIOS runs on it.
 QEMU_VGA_DIFFERENCES = {
     # 1019h returns the DAC pixel mask in BL (FFh after a mode set). QEMU's VGA reads the mask
@@ -93,6 +102,30 @@ QEMU_BIOS_DIFFERENCES = {
         "bda.88": ("F9", {"09", "08"}),
         "bda.8A": ("08", {"0B"}),
     }),
+    # 12h BL = 30h selects 200, 350 or 400 scan lines for the text modes set after it: 25 rows
+    # of 8, 14 or 16 lines, and a ROM font load then fits its rows to those lines (43 rows of 8
+    # at 350 lines, 14 rows of 14 at 200), as DOSBox does. Both BIOSes answer AL = 12h but set
+    # every text mode with 400 lines.
+    "text modes of 400 lines whatever was selected": (FEWER_SCAN_LINE_CASES, {
+        "bda.85": (None, {"0E", "08"}),
+        "bios.0085.char_height": (None, {"0E", "08"}),
+        "int10_1130.cx": (None, {"000E", "0008"}),
+        "int10_1130.dx": (None, {"002A", "0014", "000D"}),
+        "font.02.same_as": ("02", {"01"}),
+        "font.03.same_as": ("03", {"01"}),
+        "font.06.same_as": ("01", {"06"}),
+        "bda.84": (None, {"2A", "14", "0D"}),
+        "bios.0084.rows_minus_1": (None, {"2A", "14", "0D"}),
+        "bda.4D": (None, {"1B", "0E", "09"}),
+        "bios.004C.page_size": (None, {"1B00", "0E00", "0900"}),
+        **{f"row.{row:02X}.{part}": (None, ONLY_IN_QEMU)
+           for row in range(0x0E, 0x32) for part in ("chars", "attrs")},
+    }),
+    # Bit 7 of 0489h records a selection of 200 lines (bit 4 one of 400, neither 350). Both
+    # BIOSes record 200 lines as 350.
+    "200 lines recorded as 350 at 0489h": ({c for c in FEWER_SCAN_LINE_CASES if "200" in c}, {
+        "bda.89": ("41", {"C1"}),
+    }),
     # A text mode set loads DAC entries 0-3Fh and leaves 40h-FFh as they were (as DOSBox does);
     # both BIOSes clear them. The documentation does not say; the emulated PC keeps DOSBox's.
     "DAC entries 40h-FFh cleared by a text mode set": (
@@ -103,14 +136,14 @@ QEMU_BIOS_DIFFERENCES = {
 def cursor_shape_after_font_loads(shapes):
     """The BIOS records the cursor shape at 0460h as its cursor emulation sees it, in the lines
     of the 8-line CGA cell (0607h), whatever the font; a font load reprograms the CRT controller,
-    not the recorded shape (DOSBox keeps 0607h too). shapes: [(font, case, the shape the BIOS
+    not the recorded shape (DOSBox keeps 0607h too). shapes: [(font, cases, the shape the BIOS
     records instead)]."""
-    return {f"cursor shape after the {font} font load": ({case}, {
+    return {f"cursor shape after the {font} font load": (cases, {
         "bios.0060.cursor_shape": (shape, {"0607"}),
         "int10_03.shape": (shape, {"0607"}),
         "bda.60": (shape[2:], {"07"}),
         "bda.61": (shape[:2], {"06"}),
-    }) for font, case, shape in shapes}
+    }) for font, cases, shape in shapes}
 
 
 def page_size_after_font_load(font, case, bios_size, emulated_size):
@@ -121,6 +154,9 @@ def page_size_after_font_load(font, case, bios_size, emulated_size):
         "bda.4D": (bios_size[:2], {emulated_size[:2]}),
     })}
 
+
+# The video probe's cases that end in a mode 07h set.
+MODE_07_CASES = {"mode07", "scan_lines_350_mode07", "scan_lines_200_mode07"}
 
 # Where 08h in a graphics mode reads the probe's characters back, and their colours.
 GRAPHICS_READ_BACKS = [
@@ -138,15 +174,16 @@ SEABIOS_DIFFERENCES = {
     }),
     # Mode 07h's palette registers are 00h 08h x7 10h 18h x7; SeaBIOS's switch from a colour
     # mode leaves 20h in register 0 (as if the attribute address flip-flop were out of step).
-    "mode 07h palette register 0 after a colour mode": ({"mode07"}, {
+    "mode 07h palette register 0 after a colour mode": (MODE_07_CASES, {
         "palette": ("20 08 08 08 08 08 08 08 10 18 18 18 18 18 18 18",
                     {"00 08 08 08 08 08 08 08 10 18 18 18 18 18 18 18"}),
         "overscan": ("20", {"00"}),
     }),
-    # Mode 03h's palette registers are 00h-05h 14h 07h 38h-3Fh with overscan 00h; SeaBIOS's
-    # switch from mode 07h writes them out of step (the video probe sets mode 03h after 07h
-    # just before this case).
-    "mode 03h palette registers after mode 07h": ({"font8x14"}, {
+    # Mode 03h's palette registers are 00h-05h 14h 07h 38h-3Fh with overscan 00h (mode 01h's the
+    # same); SeaBIOS's switch from mode 07h writes them out of step (the video probe sets mode
+    # 07h just before these cases).
+    "colour text palette registers after mode 07h": (
+            {"font8x14", "scan_lines_350_mode01", "scan_lines_400"}, {
         "palette": ("13 03 02 05 04 07 14 09 00 08 3A 0A 3C 0C 3E 0E",
                     {"00 01 02 03 04 05 14 07 38 39 3A 3B 3C 3D 3E 3F"}),
         "overscan": ("01", {"00"}),
@@ -158,8 +195,10 @@ SEABIOS_DIFFERENCES = {
     **page_size_after_font_load("8x14", "font8x14", "1800", "1200"),
     **page_size_after_font_load("10-line user", "font_user_recalculated", "2000", "1900"),
     # SeaBIOS records the CRT controller's lines for the new height.
-    **cursor_shape_after_font_loads([("8x14", "font8x14", "0B0C"), ("8x16", "font8x16", "0D0E"),
-                                     ("10-line user", "font_user_recalculated", "0708")]),
+    **cursor_shape_after_font_loads([
+        ("8x14", {"font8x14", "scan_lines_200_font8x14"}, "0B0C"),
+        ("8x16", {"font8x16", "scan_lines_350_font8x16"}, "0D0E"),
+        ("10-line user", {"font_user_recalculated"}, "0708")]),
 }
 
 # The LGPL VGA BIOS (Debian's vgabios).
@@ -194,7 +233,7 @@ VGABIOS_DIFFERENCES = {
     # Mode 07h's palette registers are 00h 08h x7 10h 18h x7, overscan 00h; this BIOS's switch
     # from a colour mode writes them with the attribute address flip-flop out of step, so that
     # every other value lands in the wrong register.
-    "mode 07h palette registers out of step": ({"mode07"}, {
+    "mode 07h palette registers out of step": (MODE_07_CASES, {
         "palette": ("10 01 08 03 08 05 08 07 10 09 18 0B 18 0D 18 0F",
                     {"00 08 08 08 08 08 08 08 10 18 18 18 18 18 18 18"}),
         "int10_1008.bx": ("1100", {"0000"}),
@@ -202,7 +241,8 @@ VGABIOS_DIFFERENCES = {
     # 40 rows of a 10-line user font take 1900h bytes; this BIOS counts a row more (1A00h).
     **page_size_after_font_load("10-line user", "font_user_recalculated", "1A00", "1900"),
     # This BIOS records the CRT controller's lines for the new height, one above SeaBIOS's.
-    **cursor_shape_after_font_loads([("8x14", "font8x14", "0A0B"), ("8x16", "font8x16", "0C0D")]),
+    **cursor_shape_after_font_loads([("8x14", {"font8x14", "scan_lines_200_font8x14"}, "0A0B"),
+                                     ("8x16", {"font8x16", "scan_lines_350_font8x16"}, "0C0D")]),
 }
 
 DOCUMENTED_DIFFERENCES = {
@@ -307,10 +347,16 @@ def drop_accepted_differences(vga_bios, case, qemu, emulated):
         if cases is not None and case not in cases:
             continue
         for field, (qemu_value, emulated_values) in fields.items():
-            if field in qemu and field in emulated and qemu_value in (None, qemu[field]) and \
-                    emulated[field] != qemu[field] and \
-                    (emulated_values is None or emulated.get(field) in emulated_values):
-                del qemu[field], emulated[field]
+            if field not in qemu or qemu_value not in (None, qemu[field]):
+                continue
+            if emulated_values == ONLY_IN_QEMU:
+                matches = field not in emulated
+            else:
+                matches = field in emulated and emulated[field] != qemu[field] and \
+                    (emulated_values is None or emulated[field] in emulated_values)
+            if matches:
+                qemu.pop(field)
+                emulated.pop(field, None)
                 if name not in found:
                     found.append(name)
     return found

@@ -34,5 +34,7 @@ add_test(NAME qemu_vgabios_agreement COMMAND ${qemu_check} --vga-bios vgabios ag
 add_test(NAME qemu_vgabios_video_bios COMMAND ${qemu_check} --vga-bios vgabios video-bios)
 # Without QEMU (or the vgabios ROM) installed the script reports it and exits with 77: the tests
 # show as skipped.
+# One machine at a time: several at once on a busy host have been seen to hang until the
+# timeout.
 set_tests_properties(qemu_agreement qemu_video_bios qemu_vgabios_agreement
-    qemu_vgabios_video_bios PROPERTIES SKIP_RETURN_CODE 77)
+    qemu_vgabios_video_bios PROPERTIES SKIP_RETURN_CODE 77 RESOURCE_LOCK qemu_machine)

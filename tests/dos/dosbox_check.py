@@ -68,6 +68,24 @@ SCENARIOS = [
     "/F 0 /T",                 # fade, clear, then the table in the empty window
     "/F x",
     "/F /T",
+    # Start states that other programs leave: other screens (each clears the screen), then
+    # states within mode 3.
+    ("ROWS43", "/T"),
+    "/D",                      # the grid after the table in 43 rows: it scrolls
+    ("ROWS50", "/D /T"),
+    ("ROWS28", "/R 1 /T"),
+    ("LINES200", "/T"),
+    ("COLS40", "/T /R 1"),     # lines longer than the row wrap, and scroll
+    ("MONO", "/T"),
+    ("MONO", "/W 1 63 0 0 /R 1"),
+    ("MODE3", "/T"),
+    ("PAGE1", "/R 1 /T"),      # the output goes to the active page
+    ("MODE3", "/R 2"),
+    ("NOCURSOR", "/R 3"),      # the cursor stays hidden
+    ("BLOCKCUR", "/F 0 /T"),
+    ("NOBLINK", "/D"),
+    ("PALETTE", "/T /R 1 /R 14"),
+    ("MODE3", "/B"),
     "/W 1 0x2A $15 3Fh /R 1",  # hexadecimal values
     "/D /T /D",                # a full screen that scrolls
     "/I",
@@ -146,6 +164,13 @@ VIDEO_BIOS_DOCUMENTED_DIFFERENCES = {
         "bios.004E.page_offset": ("1000", {"3000"}),
         "bios.0062.active_page": ("01", {"03"}),
     }),
+}
+
+# The same for the agreement session: {name: (scenarios, fields)}.
+AGREEMENT_DOCUMENTED_DIFFERENCES = {
+    "font load recomputes the regen length": (
+        {("ROWS43", "/T"), "/D", ("ROWS50", "/D /T"), ("ROWS28", "/R 1 /T")},
+        VIDEO_BIOS_DOCUMENTED_DIFFERENCES["font load recomputes the regen length"][1]),
 }
 
 # Where DOSBox's video BIOS damages the screen, each by name: {name: (case, field prefix)}; the
@@ -315,6 +340,23 @@ def compare_dumps(dosbox, emulated, reference="DOSBox"):
     return lines
 
 
+def drop_documented_differences(differences, case, dosbox_fields, emulated_fields):
+    """Removes from both dumps of a case (or scenario) the fields that differ as one of the
+    documented differences says; returns the names of the differences found."""
+    found = set()
+    for difference, (cases, fields) in differences.items():
+        if cases is not None and case not in cases:
+            continue
+        for name, (dosbox_value, emulated_values) in fields.items():
+            if (name in dosbox_fields and name in emulated_fields
+                    and dosbox_value in (None, dosbox_fields[name])
+                    and emulated_fields[name] in emulated_values
+                    and dosbox_fields[name] != emulated_fields[name]):
+                del dosbox_fields[name], emulated_fields[name]
+                found.add(difference)
+    return found
+
+
 def check_agreement(args, work):
     emu_dir = os.path.join(work, "emu")
     os.mkdir(emu_dir)
@@ -346,6 +388,7 @@ def check_agreement(args, work):
 
     failures = 0
     previous = None
+    accepted = {}
     for n, (scenario, expected) in enumerate(zip(SCENARIOS, expected_codes), start=1):
         state, line = split_scenario(scenario)
         title = (f"scenario {n}: " + (f"STATE {state}, " if state else "")
@@ -365,12 +408,18 @@ def check_agreement(args, work):
                             f"emulated PC {expected}")
         dosbox_fields = read_fields(dump_file)
         problems += check_dosbox_shows(scenario, dosbox_fields, previous)
-        problems += compare_dumps(dosbox_fields, read_fields(os.path.join(emu_dir, f"D{n}.TXT")))
-        previous = dosbox_fields
+        previous = dict(dosbox_fields)
+        emulated_fields = read_fields(os.path.join(emu_dir, f"D{n}.TXT"))
+        for name in drop_documented_differences(AGREEMENT_DOCUMENTED_DIFFERENCES, scenario,
+                                                dosbox_fields, emulated_fields):
+            accepted.setdefault(name, []).append(str(n))
+        problems += compare_dumps(dosbox_fields, emulated_fields)
         if problems:
             failures += 1
             print(title)
             print("\n".join(problems))
+    for name, scenarios in accepted.items():
+        print(f"accepted difference: {name}; scenarios {', '.join(scenarios)}")
     print(f"{len(SCENARIOS) - failures} of {len(SCENARIOS)} scenarios agree")
     return 0 if failures == 0 else 1
 
@@ -444,16 +493,8 @@ def check_video_bios(args, work):
     accepted = set()
     for case in list(dosbox) + [c for c in emulated if c not in dosbox]:
         dosbox_fields, emulated_fields = dict(dosbox.get(case, {})), dict(emulated.get(case, {}))
-        for difference, (cases, fields) in VIDEO_BIOS_DOCUMENTED_DIFFERENCES.items():
-            if cases is not None and case not in cases:
-                continue
-            for name, (dosbox_value, emulated_values) in fields.items():
-                if (name in dosbox_fields and name in emulated_fields
-                        and dosbox_value in (None, dosbox_fields[name])
-                        and emulated_fields[name] in emulated_values
-                        and dosbox_fields[name] != emulated_fields[name]):
-                    del dosbox_fields[name], emulated_fields[name]
-                    accepted.add(difference)
+        accepted.update(drop_documented_differences(VIDEO_BIOS_DOCUMENTED_DIFFERENCES, case,
+                                                    dosbox_fields, emulated_fields))
         for fault, (fault_case, prefix) in VIDEO_BIOS_DOSBOX_FAULTS.items():
             if fault_case == case:
                 for fields in (dosbox_fields, emulated_fields):

@@ -67,6 +67,12 @@ FEWER_SCAN_LINE_CASES = {f"scan_lines_{lines}{then}" for lines, then in [
     ("350", ""), ("350", "_font8x8"), ("350", "_font8x16"), ("350", "_mode07"), ("350", "_mode01"),
     ("200", ""), ("200", "_font8x14"), ("200", "_mode01"), ("200", "_mode07")]}
 
+# The agreement scenarios that start from a screen of 350 or 200 lines, and from 80x28.
+FEWER_SCAN_LINE_SCENARIOS = {("ROWS43", "/T"), "/D", ("LINES200", "/T")}
+ROWS28_SCENARIO = ("ROWS28", "/R 1 /T")
+# The agreement scenarios in mode 7.
+MODE_07_SCENARIOS = {("MONO", "/T"), ("MONO", "/W 1 63 0 0 /R 1")}
+
 # QEMU's VGA, whichever BIOS runs on it.
 QEMU_VGA_DIFFERENCES = {
     # 1019h returns the DAC pixel mask in BL (FFh after a mode set). QEMU's VGA reads the mask
@@ -106,7 +112,8 @@ QEMU_BIOS_DIFFERENCES = {
     # of 8, 14 or 16 lines, and a ROM font load then fits its rows to those lines (43 rows of 8
     # at 350 lines, 14 rows of 14 at 200), as DOSBox does. Both BIOSes answer AL = 12h but set
     # every text mode with 400 lines.
-    "text modes of 400 lines whatever was selected": (FEWER_SCAN_LINE_CASES, {
+    "text modes of 400 lines whatever was selected": (
+            FEWER_SCAN_LINE_CASES | FEWER_SCAN_LINE_SCENARIOS, {
         "bda.85": (None, {"0E", "08"}),
         "bios.0085.char_height": (None, {"0E", "08"}),
         "int10_1130.cx": (None, {"000E", "0008"}),
@@ -125,6 +132,17 @@ QEMU_BIOS_DIFFERENCES = {
     # BIOSes record 200 lines as 350.
     "200 lines recorded as 350 at 0489h": ({c for c in FEWER_SCAN_LINE_CASES if "200" in c}, {
         "bda.89": ("41", {"C1"}),
+    }),
+    # In mode 7 the palette functions (1002h, 1009h, 1010h) reach the registers the program
+    # names. In both BIOSes they land out of step there, each value a register off, even just
+    # after the start state has written the mode's palette again: TEXTPAL's table and /W
+    # read and write other registers than on the emulated PC, and its screen and the DAC it
+    # leaves differ with them.
+    "palette registers out of step in mode 07h": (MODE_07_SCENARIOS, {
+        "palette": (None, None),
+        "overscan": (None, None),
+        **{f"dac.{entry:02X}": (None, None) for entry in range(0x40)},
+        **{f"row.{row:02X}.{part}": (None, None) for row in range(25) for part in ("chars", "attrs")},
     }),
     # A text mode set loads DAC entries 0-3Fh and leaves 40h-FFh as they were (as DOSBox does);
     # both BIOSes clear them. The documentation does not say; the emulated PC keeps DOSBox's.
@@ -146,10 +164,10 @@ def cursor_shape_after_font_loads(shapes):
     }) for font, cases, shape in shapes}
 
 
-def page_size_after_font_load(font, case, bios_size, emulated_size):
+def page_size_after_font_load(font, cases, bios_size, emulated_size):
     """A font load that recalculates the screen sets the regen length for the new rows, rounded
     up to a whole 100h as the emulated PC keeps it; the BIOS sets bios_size."""
-    return {f"page size after the {font} font load": ({case}, {
+    return {f"page size after the {font} font load": (cases, {
         "bios.004C.page_size": (bios_size, {emulated_size}),
         "bda.4D": (bios_size[:2], {emulated_size[:2]}),
     })}
@@ -192,11 +210,11 @@ SEABIOS_DIFFERENCES = {
     # 28 rows of 80 in 8x14 take 1180h bytes, 1200h; 40 rows of a 10-line user font 1900h.
     # SeaBIOS's 1800h and 2000h count a row more and round up to 800h (DOSBox leaves 1000h:
     # see dosbox_check.py).
-    **page_size_after_font_load("8x14", "font8x14", "1800", "1200"),
-    **page_size_after_font_load("10-line user", "font_user_recalculated", "2000", "1900"),
+    **page_size_after_font_load("8x14", {"font8x14", ROWS28_SCENARIO}, "1800", "1200"),
+    **page_size_after_font_load("10-line user", {"font_user_recalculated"}, "2000", "1900"),
     # SeaBIOS records the CRT controller's lines for the new height.
     **cursor_shape_after_font_loads([
-        ("8x14", {"font8x14", "scan_lines_200_font8x14"}, "0B0C"),
+        ("8x14", {"font8x14", "scan_lines_200_font8x14", ROWS28_SCENARIO}, "0B0C"),
         ("8x16", {"font8x16", "scan_lines_350_font8x16"}, "0D0E"),
         ("10-line user", {"font_user_recalculated"}, "0708")]),
 }
@@ -239,9 +257,10 @@ VGABIOS_DIFFERENCES = {
         "int10_1008.bx": ("1100", {"0000"}),
     }),
     # 40 rows of a 10-line user font take 1900h bytes; this BIOS counts a row more (1A00h).
-    **page_size_after_font_load("10-line user", "font_user_recalculated", "1A00", "1900"),
+    **page_size_after_font_load("10-line user", {"font_user_recalculated"}, "1A00", "1900"),
     # This BIOS records the CRT controller's lines for the new height, one above SeaBIOS's.
-    **cursor_shape_after_font_loads([("8x14", {"font8x14", "scan_lines_200_font8x14"}, "0A0B"),
+    **cursor_shape_after_font_loads([("8x14", {"font8x14", "scan_lines_200_font8x14",
+                                               ROWS28_SCENARIO}, "0A0B"),
                                      ("8x16", {"font8x16", "scan_lines_350_font8x16"}, "0C0D")]),
 }
 

@@ -81,6 +81,13 @@ TEST(Cp437Glyph, CoversControlCodesBoxDrawingAndTheUpperHalf) {
     for (const auto& [code, glyph] : cases) EXPECT_EQ(Cp437Glyph(code), glyph) << int(code);
 }
 
+TEST(Cp437Glyph, ShowsEveryPrintableAsciiCodeAsItsOwnCharacter) {
+    for (int code = 0x20; code < 0x7F; ++code) {
+        EXPECT_EQ(Cp437Glyph(static_cast<uint8_t>(code)), std::string(1, static_cast<char>(code)))
+            << code;
+    }
+}
+
 // The escape sequence for a cell: 8-bit red, green, blue of foreground and background.
 std::string Sgr(const std::string& foreground, const std::string& background, bool blink = false) {
     return "\x1b[0;38;2;" + foreground + ";48;2;" + background + (blink ? ";5m" : "m");

@@ -144,6 +144,13 @@ QEMU_BIOS_DIFFERENCES = {
         **{f"dac.{entry:02X}": (None, None) for entry in range(0x40)},
         **{f"row.{row:02X}.{part}": (None, None) for row in range(25) for part in ("chars", "attrs")},
     }),
+    # 12h BL = 31h with AL = 1 has the mode sets after it leave the palette: the documentation
+    # does not say whether the palette registers are part of it besides the DAC; the emulated
+    # PC keeps both, as DOSBox does. Both BIOSes keep the DAC and load the palette registers.
+    "palette registers loaded with palette loading off": ({"palette_loading_off"}, {
+        "palette": ("00 01 02 03 04 05 14 07 38 39 3A 3B 3C 3D 3E 3F",
+                    {"00 3F 02 03 04 05 14 07 38 39 3A 3B 3C 3D 3E 3F"}),
+    }),
     # A text mode set loads DAC entries 0-3Fh and leaves 40h-FFh as they were (as DOSBox does);
     # both BIOSes clear them. The documentation does not say; the emulated PC keeps DOSBox's.
     "DAC entries 40h-FFh cleared by a text mode set": (
@@ -212,6 +219,11 @@ SEABIOS_DIFFERENCES = {
     # see dosbox_check.py).
     **page_size_after_font_load("8x14", {"font8x14", ROWS28_SCENARIO}, "1800", "1200"),
     **page_size_after_font_load("10-line user", {"font_user_recalculated"}, "2000", "1900"),
+    # Bit 3 of 0489h records that mode sets leave the palette (12h BL = 31h, AL = 1); SeaBIOS
+    # leaves the byte as it was, though it then keeps the DAC.
+    "palette loading off not recorded at 0489h": ({"palette_loading_off"}, {
+        "bda.89": ("51", {"59"}),
+    }),
     # SeaBIOS records the CRT controller's lines for the new height.
     **cursor_shape_after_font_loads([
         ("8x14", {"font8x14", "scan_lines_200_font8x14", ROWS28_SCENARIO}, "0B0C"),

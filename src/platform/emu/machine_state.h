@@ -49,6 +49,7 @@ constexpr uint16_t kVideoSwitches = 0x88;  // adapter switch settings (low nibbl
 constexpr uint16_t kVgaFlags = 0x89;       // VGA active, scan lines of the next text mode set
 constexpr uint8_t kVgaFlags400Lines = 0x10;
 constexpr uint8_t kVgaFlags200Lines = 0x80;  // neither bit: 350 lines
+constexpr uint8_t kVgaFlagsKeepPalette = 0x08;  // mode sets leave palette registers and DAC
 constexpr uint16_t kDisplayCombinationIndex = 0x8A;
 constexpr uint8_t kModeControlBlink = 0x20;
 }  // namespace bda
@@ -172,6 +173,8 @@ void SetVideoMode(Machine::State& state, uint8_t modeAndFlags);
 // 12h BL = 30h: AL = 0, 1 or 2 selects 200, 350 or 400 scan lines for the text modes set from
 // then on.
 void SelectScanLines(Machine::State& state, Registers& regs);
+// 12h BL = 31h: AL = 0 has mode sets load their palette registers and DAC, AL = 1 leaves them.
+void SetPaletteLoading(Machine::State& state, Registers& regs);
 bool IsGraphicsMode(uint8_t mode);
 void RunPaletteFunction(Machine::State& state, Registers& regs);  // AH = 10h
 // The adapter's description of itself: 0Fh, 12h BL = 10h, 1Ah.

@@ -1,6 +1,7 @@
 // Video BIOS function 00h, set video mode: the modes this VGA knows and what a mode set resets
-// (BIOS data area fields, attribute controller, DAC, font, screen contents), and 12h BL = 30h,
-// the scan lines of the text modes set after it.
+// (BIOS data area fields, attribute controller, DAC, font, screen contents), and what 12h BL = 30h
+// and 31h choose for the mode sets after them: the scan lines of the text modes, and whether the
+// palette is loaded.
 #include <algorithm>
 
 #include "platform/emu/machine_state.h"
@@ -192,8 +193,11 @@ void SetVideoMode(Machine::State& state, uint8_t modeAndFlags) {
 
     state.attributeMode = info->attributeMode;
     state.colourSelect = 0;
-    state.pelMask = 0xFF;
-    LoadModeColours(state, info->colours);
+    // The pixel mask is the DAC's too: kept with it (as DOSBox keeps it).
+    if ((state.Bda(bda::kVgaFlags) & bda::kVgaFlagsKeepPalette) == 0) {
+        state.pelMask = 0xFF;
+        LoadModeColours(state, info->colours);
+    }
     LoadRomFont(state, characterHeight, 0, false);
     PointGraphicsFont(state, characterHeight);
     state.graphicsGrid.clear();
@@ -214,6 +218,15 @@ void SelectScanLines(Machine::State& state, Registers& regs) {
     const uint8_t others = state.Bda(bda::kVgaFlags) &
                            static_cast<uint8_t>(~(bda::kVgaFlags200Lines | bda::kVgaFlags400Lines));
     state.SetBda(bda::kVgaFlags, others | kFlagsOfSelection[selection]);
+    regs.ax = MakeWord(HighByte(regs.ax), 0x12);  // the function is supported
+}
+
+void SetPaletteLoading(Machine::State& state, Registers& regs) {
+    const uint8_t choice = LowByte(regs.ax);
+    if (choice > 1) return;
+    const uint8_t others =
+        state.Bda(bda::kVgaFlags) & static_cast<uint8_t>(~bda::kVgaFlagsKeepPalette);
+    state.SetBda(bda::kVgaFlags, choice == 1 ? others | bda::kVgaFlagsKeepPalette : others);
     regs.ax = MakeWord(HighByte(regs.ax), 0x12);  // the function is supported
 }
 

@@ -1,5 +1,8 @@
-// The scan lines of the text modes (int 10h AH = 12h BL = 30h): chosen for the next mode set,
-// which takes its character height and font from them; a ROM font load fits its rows to them.
+// What a program chooses for the mode sets after it (int 10h AH = 12h): the scan lines of the
+// text modes (BL = 30h), from which a mode set takes its character height and font and a ROM
+// font load its rows, and whether a mode set loads the palette (BL = 31h).
+#include <string>
+
 #include "emu_fixture.h"
 
 namespace {
@@ -20,6 +23,13 @@ struct ScanLineCase {
     uint16_t pageSize;
     uint16_t fontLoaded;  // height of the font in the character generator
 };
+
+// "Lines350Mode3Font8": the lines, the mode, and the font loaded after it.
+std::string NameOf(const ScanLineCase& c) {
+    constexpr const char* kLines[] = {"Lines200", "Lines350", "Lines400"};
+    return std::string(kLines[c.selection]) + "Mode" + std::to_string(c.mode) +
+           (c.fontLoad != 0 ? "Font" + std::to_string(c.fontLoaded) : "");
+}
 
 class ScanLineModeSet : public PoweredOnPc, public testing::WithParamInterface<ScanLineCase> {};
 
@@ -57,7 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
         // The monochrome mode has no 200-line form: 350 lines.
         ScanLineCase{kSelect200, 0x07, 0, 0xC1, 14, 25, 0x1000, 14},
         ScanLineCase{kSelect400, 0x03, 0x1112, 0x51, 8, 50, 0x2000, 8},
-        ScanLineCase{kSelect400, 0x07, 0, 0x51, 16, 25, 0x1000, 16}));
+        ScanLineCase{kSelect400, 0x07, 0, 0x51, 16, 25, 0x1000, 16}),
+    [](const testing::TestParamInfo<ScanLineCase>& info) { return NameOf(info.param); });
 
 TEST_F(ScanLines, TheSelectionWaitsForTheNextModeSet) {
     SelectScanLines(kSelect350);
@@ -99,6 +110,34 @@ TEST_F(ScanLines, TheSelectionKeepsTheOtherFlagsOf0089h) {
     EXPECT_EQ(pc.ByteAt(0x40, 0x89), 0xCF);
     SelectScanLines(kSelect400);
     EXPECT_EQ(pc.ByteAt(0x40, 0x89), 0x5F);
+}
+
+using PaletteLoading = PoweredOnPc;
+
+TEST_F(PaletteLoading, WhenTurnedOffModeSetsKeepThePaletteRegistersDacAndPixelMask) {
+    EXPECT_EQ(Video(0x1201, 0x0031).ax, 0x1212);
+    EXPECT_EQ(pc.ByteAt(0x40, 0x89), 0x59);
+    pc.SetPaletteRegister(1, 0x3F);
+    pc.SetDac(0x3F, {1, 2, 3});
+    Video(0x1018, 0x00F0);  // pixel mask
+
+    Video(0x0003);
+    EXPECT_EQ(pc.PaletteRegister(1), 0x3F);
+    EXPECT_EQ(pc.Dac(0x3F), (emu::Rgb{1, 2, 3}));
+    EXPECT_EQ(LowByte(Video(0x1019).bx), 0xF0);
+    EXPECT_EQ(pc.CharacterHeight(), 16);  // the rest of the mode set happens
+
+    EXPECT_EQ(Video(0x1200, 0x0031).ax, 0x1212);
+    EXPECT_EQ(pc.ByteAt(0x40, 0x89), 0x51);
+    Video(0x0003);
+    EXPECT_EQ(pc.PaletteRegister(1), 0x01);
+    EXPECT_EQ(pc.Dac(0x3F), (emu::Rgb{63, 63, 63}));
+    EXPECT_EQ(LowByte(Video(0x1019).bx), 0xFF);
+}
+
+TEST_F(PaletteLoading, AnUnknownChoiceChangesNothingAndIsNotAnswered) {
+    EXPECT_EQ(Video(0x1202, 0x0031).ax, 0x1202);
+    EXPECT_EQ(pc.ByteAt(0x40, 0x89), 0x51);
 }
 
 }  // namespace

@@ -1,49 +1,29 @@
-// Code page 437 as Unicode text and back: ASCII as it is, the upper half from iconv's CP437
-// table, built only when a character of it is met.
+// Code page 437 as Unicode text and back, from tables in the program: nothing is loaded or
+// built to show plain ASCII.
 #include "host/shared/cp437.h"
 
-#include <iconv.h>
-
-#include <array>
 #include <unordered_map>
 
 namespace {
 
-// The screen glyphs of codes 00h-1Fh, which iconv's CP437 takes as control characters.
+// The screen glyphs of codes 00h-1Fh, which character-set converters take as control characters.
 constexpr const char* kLowGlyphs[32] = {
     " ", "☺", "☻", "♥", "♦", "♣", "♠", "•", "◘", "○", "◙", "♂", "♀", "♪", "♫", "☼",
     "►", "◄", "↕", "‼", "¶", "§", "▬", "↨", "↑", "↓", "→", "←", "∟", "↔", "▲", "▼",
 };
 constexpr const char* kHouseGlyph = "⌂";          // code 7Fh, DEL as a control character
-constexpr const char* kReplacementGlyph = "\uFFFD";  // when the system has no CP437 converter
 
-std::string ConvertWithIconv(iconv_t converter, uint8_t code) {
-    char in[1] = {static_cast<char>(code)};
-    char out[8];
-    char* inPointer = in;
-    char* outPointer = out;
-    size_t inLeft = 1;
-    size_t outLeft = sizeof out;
-    iconv(converter, nullptr, nullptr, nullptr, nullptr);  // back to the initial state
-    if (iconv(converter, &inPointer, &inLeft, &outPointer, &outLeft) == static_cast<size_t>(-1)) {
-        return kReplacementGlyph;
-    }
-    return std::string(out, outPointer);
-}
-
-// The glyphs of codes 80h-FFh, through iconv (which loads its CP437 module when first asked),
-// built the first time one of them is asked for.
-std::array<std::string, 128> BuildUpperHalfTable() {
-    std::array<std::string, 128> table;
-    iconv_t converter = iconv_open("UTF-8", "CP437");
-    for (int code = 0x80; code < 0x100; ++code) {
-        table[code - 0x80] = converter == reinterpret_cast<iconv_t>(-1)
-                                 ? kReplacementGlyph
-                                 : ConvertWithIconv(converter, static_cast<uint8_t>(code));
-    }
-    if (converter != reinterpret_cast<iconv_t>(-1)) iconv_close(converter);
-    return table;
-}
+// The glyphs of codes 80h-FFh: accented letters, box drawing, blocks, Greek and mathematics.
+constexpr const char* kUpperGlyphs[128] = {
+    "Ç", "ü", "é", "â", "ä", "à", "å", "ç", "ê", "ë", "è", "ï", "î", "ì", "Ä", "Å",
+    "É", "æ", "Æ", "ô", "ö", "ò", "û", "ù", "ÿ", "Ö", "Ü", "¢", "£", "¥", "₧", "ƒ",
+    "á", "í", "ó", "ú", "ñ", "Ñ", "ª", "º", "¿", "⌐", "¬", "½", "¼", "¡", "«", "»",
+    "░", "▒", "▓", "│", "┤", "╡", "╢", "╖", "╕", "╣", "║", "╗", "╝", "╜", "╛", "┐",
+    "└", "┴", "┬", "├", "─", "┼", "╞", "╟", "╚", "╔", "╩", "╦", "╠", "═", "╬", "╧",
+    "╨", "╤", "╥", "╙", "╘", "╒", "╓", "╫", "╪", "┘", "┌", "█", "▄", "▌", "▐", "▀",
+    "α", "ß", "Γ", "π", "Σ", "σ", "µ", "τ", "Φ", "Θ", "Ω", "δ", "∞", "φ", "ε", "∩",
+    "≡", "±", "≥", "≤", "⌠", "⌡", "÷", "≈", "°", "∙", "·", "√", "ⁿ", "²", "■", "\u00A0",
+};
 
 // Codes 20h-7Eh, each its own ASCII character: the glyphs of plain text, which need no table.
 constexpr char kAscii[] =
@@ -57,8 +37,7 @@ std::string_view Cp437Glyph(uint8_t code) {
     if (code < 0x20) return kLowGlyphs[code];
     if (code < 0x7F) return std::string_view(kAscii + (code - 0x20), 1);
     if (code == 0x7F) return kHouseGlyph;
-    static const std::array<std::string, 128> upperHalf = BuildUpperHalfTable();
-    return upperHalf[code - 0x80];
+    return kUpperGlyphs[code - 0x80];
 }
 
 namespace {
@@ -69,7 +48,7 @@ std::unordered_map<std::string, uint8_t> BuildCodeTable() {
     std::unordered_map<std::string, uint8_t> codes;
     for (int code = 0x01; code < 0x100; ++code) {
         const std::string_view glyph = Cp437Glyph(static_cast<uint8_t>(code));
-        if (glyph.size() > 1 && glyph != kReplacementGlyph) codes.emplace(glyph, code);
+        if (glyph.size() > 1) codes.emplace(glyph, code);
     }
     return codes;
 }

@@ -34,8 +34,9 @@ for file in "${files[@]}"; do
     [[ -n "$comment" ]] || continue
     head -n 3 "$file" | grep -qF "$tag" && continue
     first=$(head -n 1 "$file")
-    if [[ "$first" == '#!'* ]]; then
-        # After the interpreter line, which has to stay first.
+    if [[ "$first" == '#!'* || "$first" == "'\\\" "* ]]; then
+        # After an interpreter line or a manual page's preprocessor line, which have to stay
+        # first.
         { printf '%s\n%s\n' "$first" "$comment"; tail -n +2 "$file"; } >"$file.spdx"
     else
         { printf '%s\n' "$comment"; cat "$file"; } >"$file.spdx"

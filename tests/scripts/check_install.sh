@@ -32,17 +32,32 @@ check_runs "$work/prefix/bin/textpal"
 cmp -s "$build/TEXTPAL.COM" "$work/prefix/share/textpal/TEXTPAL.COM" ||
     fail "the installed TEXTPAL.COM is not the one built"
 
-# The manual page renders without a warning and holds every section, host option and switch.
+# The manual page renders without a warning from man (groff) or mandoc's lint, carries a full
+# date, and holds every section, host option, switch, mode and variable.
 page="$work/prefix/share/man/man1/textpal.1"
 warnings=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
 [[ -z "$warnings" ]] || fail "man warns: $warnings"
+if command -v mandoc >/dev/null; then
+    lint=$(mandoc -T lint "$page" 2>&1) || fail "mandoc -T lint: $lint"
+else
+    fail "mandoc is not installed (scripts/install-deps.sh mandoc)"
+fi
+grep -Eq '^\.TH TEXTPAL 1 [0-9]{4}-[0-9]{2}-[0-9]{2} ' "$page" || fail "the manual page's .TH has no full date"
 rendered=$(MANWIDTH=80 man -l "$page" 2>/dev/null)
-for section in NAME SYNOPSIS DESCRIPTION OPTIONS "EXIT STATUS" ENVIRONMENT EXAMPLES; do
+for section in NAME SYNOPSIS DESCRIPTION OPTIONS "COLOUR INDEXES" "EXIT STATUS" ENVIRONMENT FILES \
+               PORTABILITY EXAMPLES "SEE ALSO"; do
     grep -qx "$section" <<<"$rendered" || fail "the manual page has no $section section"
 done
 for item in -h --help --version --emulated --reset "--png FILE" /? /T /I /B "/R n" "/W n r g b" \
-            "/F n" /D NO_COLOR TERM COLORTERM; do
+            "/F n" /D NO_COLOR TERM COLORTERM LANG "Terminal mode" "Emulated mode" "1 second" \
+            xterm VTE kitty alacritty tmux; do
     grep -qF -- "$item" <<<"$rendered" || fail "the manual page does not name $item"
+done
+# The colour index table: VGA colour, name, the terminal's index.
+squeezed=$(tr -s ' ' <<<"$rendered")
+for row in "1 blue 4" "3 cyan 6" "4 red 1" "6 brown 3" "9 light blue 12" "11 light cyan 14" \
+           "12 light red 9" "14 yellow 11"; do
+    grep -qx " *$row" <<<"$squeezed" || fail "the colour index table has no row '$row'"
 done
 for status in 0 1 2 74 255; do
     grep -qE "^ +$status( |\$)" <<<"$rendered" || fail "the manual page does not explain exit status $status"

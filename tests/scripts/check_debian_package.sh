@@ -55,12 +55,15 @@ mkdir "$root"
 dpkg-deb -x "$package" "$root"
 cmp -s "$source_dir/docs/textpal.1" <(gzip -dc "$root/usr/share/man/man1/textpal.1.gz") ||
     fail "the packaged manual page is not docs/textpal.1"
-# The copyright file carries the font notice, word for word, and the MIT licence.
+# The copyright file carries the font notice word for word...
 notice_words=$(tr -s ' \n' '  ' <"$source_dir/NOTICE")
 copyright_words=$(sed -e 's/^ \.$//' -e 's/^ //' "$root/usr/share/doc/textpal/copyright" | tr -s ' \n' '  ')
 [[ "$copyright_words" == *"$notice_words"* ]] || fail "the copyright file lacks the font notice of NOTICE"
 grep -q '^License: Expat$' "$root/usr/share/doc/textpal/copyright" ||
     fail "the copyright file names no Expat (MIT) licence"
+# ...and the licence of LICENSE, from its permission notice on.
+licence_words=$(sed -n '/^Permission/,$p' "$source_dir/LICENSE" | tr -s ' \n' '  ')
+[[ "$copyright_words" == *"$licence_words"* ]] || fail "the copyright file lacks the licence of LICENSE"
 [[ $(readelf -d "$root/usr/bin/textpal") == *BIND_NOW* ]] || fail "textpal is not linked with -z now"
 
 # --- a root with the package and its dependencies only --------------------------------------

@@ -17,7 +17,7 @@ fi
 [[ "${CI:-}" == "true" ]] && assume_yes=true
 
 packages=(cmake ninja-build make g++ binutils libgtest-dev libgmock-dev zlib1g-dev libpng-dev
-          console-setup-linux "$@")
+          libncurses-dev console-setup-linux "$@")
 
 # One dpkg-query for all: "name state" for the packages dpkg knows.
 declare -A installed=()

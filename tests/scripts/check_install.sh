@@ -49,7 +49,8 @@ for section in NAME SYNOPSIS DESCRIPTION OPTIONS "COLOUR INDEXES" "EXIT STATUS" 
     grep -qx "$section" <<<"$rendered" || fail "the manual page has no $section section"
 done
 for item in -h --help --version --emulated --reset "--png FILE" /? /T /I /B "/R n" "/W n r g b" \
-            "/F n" /D NO_COLOR TERM COLORTERM LANG "Terminal mode" "Emulated mode" "1 second" \
+            "/F n" /D --color=WHEN NO_COLOR CLICOLOR_FORCE TERM COLORTERM LANG terminfo \
+            "--color=always /D | less -R" "Terminal mode" "Emulated mode" "1 second" \
             xterm VTE kitty alacritty tmux; do
     grep -qF -- "$item" <<<"$rendered" || fail "the manual page does not name $item"
 done

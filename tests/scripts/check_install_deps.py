@@ -30,7 +30,7 @@ FAKE_SUDO = """#!/bin/sh
 exec "$@"
 """
 BASE = ["cmake", "ninja-build", "make", "g++", "binutils", "libgtest-dev", "libgmock-dev",
-        "zlib1g-dev", "libpng-dev", "console-setup-linux"]
+        "zlib1g-dev", "libpng-dev", "libncurses-dev", "console-setup-linux"]
 LOCK_WAIT = "-o DPkg::Lock::Timeout=600"
 
 

@@ -8,14 +8,15 @@
   SOURCE/TEXTPAL/SOURCES.ZIP  the sources it is built from
 
 Every text file in it is ASCII with CR LF line ends. The entries carry the date of
-SOURCE_DATE_EPOCH when it is set (so that the same sources give the same package), otherwise
-today's.
+SOURCE_DATE_EPOCH when it is set, otherwise that of the newest file that goes into the package,
+so that the same sources give the same package; an unchanged package is not written again.
 
   make_package.py --com TEXTPAL.COM --source-root DIR --version 0.10 --output TEXTPAL.ZIP
 """
 
 import argparse
 import datetime
+import filecmp
 import io
 import os
 import sys
@@ -94,10 +95,10 @@ def add(archive, name, data, timestamp, executable=False):
     archive.writestr(info, data)
 
 
-def sources_zip(root, timestamp):
+def sources_zip(sources, timestamp):
     buffer = io.BytesIO()
     with zipfile.ZipFile(buffer, "w") as archive:
-        for name, path in source_files(root):
+        for name, path in sources:
             with open(path, "rb") as f:
                 add(archive, name, f.read(), timestamp, os.access(path, os.X_OK))
     return buffer.getvalue()
@@ -112,15 +113,17 @@ def main():
     parser.add_argument("--output", required=True)
     args = parser.parse_args()
 
-    epoch = os.environ.get("SOURCE_DATE_EPOCH")
-    moment = (datetime.datetime.fromtimestamp(int(epoch), datetime.timezone.utc) if epoch
-              else datetime.datetime.now(datetime.timezone.utc))
+    root = args.source_root
+    here = os.path.dirname(os.path.abspath(__file__))
+    readme_path = os.path.join(here, "README.TXT")
+    sources = source_files(root)
+    inputs = [args.com, readme_path] + [path for _, path in sources]
+    epoch = os.environ.get("SOURCE_DATE_EPOCH") or max(os.path.getmtime(p) for p in inputs)
+    moment = datetime.datetime.fromtimestamp(int(epoch), datetime.timezone.utc)
     # Zip keeps even seconds from 1980 on.
     timestamp = (max(moment.year, 1980), moment.month, moment.day, moment.hour, moment.minute,
                  moment.second // 2 * 2)
-    root = args.source_root
-    here = os.path.dirname(os.path.abspath(__file__))
-    licence = read_text(os.path.join(root, "LICENSE")) + "\n\n" + read_text(os.path.join(root, "NOTICE"))
+    licence = "\n\n".join(read_text(os.path.join(root, name)) for name in ["LICENSE", "NOTICE"])
     with open(args.com, "rb") as f:
         program = f.read()
 
@@ -129,10 +132,13 @@ def main():
         add(archive, f"APPINFO/{PACKAGE}.LSM", lsm(args.version, moment.date()), timestamp)
         add(archive, f"BIN/{PACKAGE}.COM", program, timestamp)
         add(archive, f"DOC/{PACKAGE}/README.TXT",
-            dos_text(read_text(os.path.join(here, "README.TXT"))), timestamp)
+            dos_text(read_text(readme_path)), timestamp)
         add(archive, f"DOC/{PACKAGE}/LICENSE.TXT", dos_text(licence), timestamp)
-        add(archive, f"SOURCE/{PACKAGE}/SOURCES.ZIP", sources_zip(root, timestamp), timestamp)
-    os.replace(output, args.output)
+        add(archive, f"SOURCE/{PACKAGE}/SOURCES.ZIP", sources_zip(sources, timestamp), timestamp)
+    if os.path.exists(args.output) and filecmp.cmp(output, args.output, shallow=False):
+        os.remove(output)
+    else:
+        os.replace(output, args.output)
     return 0
 
 

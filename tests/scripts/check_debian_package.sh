@@ -92,7 +92,7 @@ for name in "${!wanted[@]}"; do
             echo "$(readlink -f "$(dirname "$path")")/$(basename "$path")"
         fi
     done
-done | sort -u | sed 's|^/||' | (cd / && xargs -d '\n' cp -a --parents -t "$root")
+done | sort -u | sed 's|^/||' | (cd / && xargs -r -d '\n' cp -a --parents -t "$root")
 
 if [[ $(id -u) -eq 0 ]] && command -v chroot >/dev/null; then
     output=$(chroot "$root" /usr/bin/textpal /R 1 2>&1) || fail "textpal /R 1 in the root exited with $?: $output"

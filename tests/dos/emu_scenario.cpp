@@ -11,7 +11,7 @@
 #include <fstream>
 #include <string>
 
-#include "front/program.h"
+#include "runtime/program_entry.h"
 #include "platform/emu/machine.h"
 #include "screen_dump.h"
 #include "start_state.h"

@@ -1,0 +1,22 @@
+# The example programs (examples/): each runs on the emulated PC in a test program of its own
+# (tests/examples/<example>_test.cpp, linked with the example and the console library's process
+# entry), with keys in the keyboard buffer and the screen read back.
+
+set(TEXTPAL_EXAMPLES hello_window key_viewer windows_demo)
+
+foreach(example ${TEXTPAL_EXAMPLES})
+  add_executable(${example}_tests ${CMAKE_SOURCE_DIR}/tests/examples/${example}_test.cpp
+                 ${CMAKE_SOURCE_DIR}/examples/${example}.cpp)
+  target_include_directories(${example}_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  target_link_libraries(${example}_tests PRIVATE textpal_console_program GTest::gtest
+                        GTest::gtest_main)
+  gtest_discover_tests(${example}_tests DISCOVERY_TIMEOUT 60)
+endforeach()
+
+# For DOS, the same way the examples' own CMakeLists.txt builds them against the installed
+# package, here against the library in the build tree, for the DOSBox and QEMU tests.
+if(TARGET textpal_console_dos)
+  textpal_add_dos_program(hello examples/hello_window.cpp)
+  textpal_add_dos_program(keyview examples/key_viewer.cpp)
+  textpal_add_dos_program(windemo examples/windows_demo.cpp)
+endif()

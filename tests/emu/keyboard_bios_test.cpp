@@ -61,6 +61,37 @@ TEST_F(KeyboardBios, KeysComeInTheOrderPushedAndChecksSetZeroWhenNoneWaits) {
     EXPECT_TRUE(Keyboard(0x0100).flags & kZeroFlag);
 }
 
+TEST_F(KeyboardBios, MoreKeysThanTheBufferHoldsComeBackInOrderAsReadsMakeRoom) {
+    for (uint16_t i = 0; i < 40; ++i) pc.PushKey(static_cast<uint16_t>(0x1E00 + i));
+    EXPECT_EQ(pc.KeysWaiting(), 40u);
+    // The BIOS buffer holds 15 of them, from its head at 0040h:001Ah to its tail at 001Ch.
+    EXPECT_EQ(pc.WordAt(0x40, 0x1A), 0x1E);
+    EXPECT_EQ(pc.WordAt(0x40, 0x1C), 0x1E + 2 * 15);
+    for (uint16_t i = 0; i < 40; ++i) {
+        ASSERT_EQ(Keyboard(0x1000).ax, 0x1E00 + i) << "key " << i;
+        ASSERT_EQ(pc.KeysWaiting(), 39u - i);
+    }
+    EXPECT_TRUE(Keyboard(0x1100).flags & kZeroFlag);
+}
+
+TEST_F(KeyboardBios, KeysAProgramPutIntoTheBiosBufferAreReadLikeTypedOnes) {
+    // As a program stuffs the buffer: the words after the tail, then the tail moved on; here
+    // across the ring's end, from its last slot (3Ch) to its first.
+    pc.SetWordAt(0x40, 0x1A, 0x3C);
+    pc.SetWordAt(0x40, 0x1C, 0x3C);
+    pc.SetWordAt(0x40, 0x3C, 0x1E61);
+    pc.SetWordAt(0x40, 0x1E, 0x011B);
+    pc.SetWordAt(0x40, 0x1C, 0x20);
+    EXPECT_EQ(pc.KeysWaiting(), 2u);
+    pc.PushKey(0x3B00);  // typed after them
+    EXPECT_EQ(Keyboard(0x0100).ax, 0x1E61);
+    EXPECT_EQ(Keyboard(0x0000).ax, 0x1E61);
+    EXPECT_EQ(Keyboard(0x0000).ax, 0x011B);
+    EXPECT_EQ(Keyboard(0x0000).ax, 0x3B00);
+    EXPECT_EQ(pc.WordAt(0x40, 0x1A), pc.WordAt(0x40, 0x1C));
+    EXPECT_TRUE(Keyboard(0x0100).flags & kZeroFlag);
+}
+
 TEST_F(KeyboardBios, AReadWithNoKeyWaitingFailsTheTestInsteadOfWaitingForEver) {
     EXPECT_THROW(Keyboard(0x0000), std::logic_error);
     EXPECT_THROW(Keyboard(0x1000), std::logic_error);

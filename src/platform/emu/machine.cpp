@@ -51,13 +51,13 @@ void Machine::PowerOn() {
     s.memory.Clear();
     s.hostBuffers.clear();
     s.log.clear();
-    s.keys.clear();
     s.dac.fill(Rgb{0, 0, 0});  // a text mode set loads entries 0-63 only
     s.characterGenerator.fill(0);
     PowerOnVectors(s);
     PowerOnBiosDataArea(s);
     ResetVideoRom(s);
     ResetTimerAndSpeaker(s);
+    ResetKeyboard(s);
     ResetDosProcess(s);
     SetVideoMode(s, 0x03);
     s.removedRows.clear();

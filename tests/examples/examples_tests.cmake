@@ -19,4 +19,13 @@ if(TARGET textpal_console_dos)
   textpal_add_dos_program(hello examples/hello_window.cpp)
   textpal_add_dos_program(keyview examples/key_viewer.cpp)
   textpal_add_dos_program(windemo examples/windows_demo.cpp)
+  # For the DOSBox and QEMU tests of the examples: each example on the emulated PC as
+  # emu_scenario runs TEXTPAL, from the same start states (keys typed ahead) and with the same
+  # screen dump after the run.
+  foreach(example hello_window key_viewer windows_demo)
+    add_executable(emu_${example} ${CMAKE_SOURCE_DIR}/tests/dos/emu_scenario.cpp
+        ${CMAKE_SOURCE_DIR}/tests/dos/screen_dump.cpp ${CMAKE_SOURCE_DIR}/tests/dos/dump_output.cpp
+        ${CMAKE_SOURCE_DIR}/tests/dos/start_state.cpp ${CMAKE_SOURCE_DIR}/examples/${example}.cpp)
+    target_link_libraries(emu_${example} PRIVATE textpal_console_program)
+  endforeach()
 endif()

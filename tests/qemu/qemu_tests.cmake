@@ -29,5 +29,8 @@ endif()
 
 add_test(NAME qemu_agreement COMMAND ${qemu_check} agreement)
 add_test(NAME qemu_video_bios COMMAND ${qemu_check} video-bios)
+# The example programs on the console library, with keys typed ahead; example_runs comes from
+# tests/dos/dos_tests.cmake.
+add_test(NAME qemu_examples COMMAND ${qemu_check} ${example_runs} examples)
 # Without QEMU installed the script reports it and exits with 77: the tests show as skipped.
-set_tests_properties(qemu_agreement qemu_video_bios PROPERTIES SKIP_RETURN_CODE 77)
+set_tests_properties(qemu_agreement qemu_video_bios qemu_examples PROPERTIES SKIP_RETURN_CODE 77)

@@ -2,7 +2,8 @@
 // keeps it: a ring of 16 words at 0040h:001Eh (one always free, so 15 keys), head and tail
 // offsets at 001Ah and 001Ch, the ring's start and end at 0080h and 0082h. A program that puts
 // keys there itself (as start states in the tests do) is read like any typed key. Tests and the
-// host type keys with PushKey; they enter the buffer as reads make room.
+// host type keys with PushKey; they enter the buffer as reads make room. The host's keyboard
+// feed is asked for keys as they are typed.
 #include <stdexcept>
 #include <string>
 
@@ -45,6 +46,10 @@ void TakeTypedKeys(Machine::State& state) {
 
 uint16_t TakeKey(Machine::State& state, const char* function) {
     TakeTypedKeys(state);
+    if (BufferEmpty(state) && state.keyboardFeed != nullptr) {
+        state.keyboardFeed->TypeKeys(Pc(), true);
+        TakeTypedKeys(state);
+    }
     if (BufferEmpty(state)) {
         throw std::logic_error(std::string("int 16h function ") + function +
                                " read a key with an empty key queue; a real PC would wait for "
@@ -59,6 +64,10 @@ uint16_t TakeKey(Machine::State& state, const char* function) {
 
 void ReportWaitingKey(Machine::State& state, Registers& regs, bool standard) {
     TakeTypedKeys(state);
+    if (BufferEmpty(state) && state.keyboardFeed != nullptr) {
+        state.keyboardFeed->TypeKeys(Pc(), false);
+        TakeTypedKeys(state);
+    }
     if (BufferEmpty(state)) {
         regs.flags |= kZeroFlag;
         return;
@@ -92,6 +101,8 @@ void Machine::PushKey(uint16_t key) {
     state_->typedKeys.push_back(key);
     TakeTypedKeys(*state_);
 }
+
+void Machine::SetKeyboardFeed(KeyboardFeed* feed) { state_->keyboardFeed = feed; }
 
 size_t Machine::KeysWaiting() const {
     const State& s = *state_;

@@ -156,6 +156,8 @@ struct Machine::State {
 
     // --- Observer --------------------------------------------------------------------------
     MachineObserver* observer = nullptr;
+    KeyboardFeed* keyboardFeed = nullptr;
+    bool keepLog = true;
 
     // --- Log -------------------------------------------------------------------------------
     std::vector<Event> log;

@@ -3,11 +3,11 @@
 CursorLook LookOfCursorShape(uint16_t shape, uint8_t characterHeight) {
     const unsigned start = shape >> 8;
     const unsigned end = shape & 0x1F;
-    if ((start & 0x20) != 0 || start > end) return CursorLook::Hidden;
+    if ((start & 0x20) != 0) return CursorLook::Hidden;
     const unsigned height = characterHeight != 0 ? characterHeight : 16;
     // The end line may name the line below the cell (the BIOS's h), which shows nothing more.
     const unsigned lastLine = end < height ? end : height - 1;
-    if (start > lastLine) return CursorLook::Hidden;
+    if (start > lastLine) return CursorLook::Hidden;  // below the end, or below the cell
     const unsigned lines = lastLine - start + 1;
     if (4 * lines <= height) return CursorLook::Underline;
     if (4 * lines <= 3 * height) return CursorLook::HalfBlock;

@@ -153,7 +153,12 @@ uint16_t Machine::InterruptVectorSegment(uint8_t vector) const {
     return state_->Vector(vector).segment;
 }
 
-void Machine::PressCtrlBreak() { state_->ctrlBreakPending.store(true); }
+void Machine::PressCtrlBreak() {
+    state_->ctrlBreakPending.store(true);
+    state_->ctrlBreakPresses.fetch_add(1);
+}
+
+uint32_t Machine::CtrlBreakPresses() const { return state_->ctrlBreakPresses.load(); }
 
 void Machine::WatchPlatformCalls(void (*watcher)()) { state_->platformCallWatcher = watcher; }
 

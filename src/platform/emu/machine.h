@@ -188,6 +188,9 @@ public:
     // 0-2), as DOS does with BREAK off; with no handler installed the press waits for one.
     // Safe to call from a signal handler.
     void PressCtrlBreak();
+    // How many times Ctrl-Break has been pressed since the machine was made (signal-safe to
+    // count), so that a keyboard feed can put the BIOS's Ctrl-Break key word into the buffer.
+    uint32_t CtrlBreakPresses() const;
     // Calls watcher at the start of every platform call until PowerOn or a watcher of nullptr,
     // so that a test can look at the program's memory between its calls.
     void WatchPlatformCalls(void (*watcher)());

@@ -149,6 +149,7 @@ struct Machine::State {
     bool handlersInstalled = false;
     std::array<FarAddress, 3> savedVectors{};  // 00h, 23h, 24h
     std::atomic<bool> ctrlBreakPending{false};  // set from a signal handler
+    std::atomic<uint32_t> ctrlBreakPresses{0};  // every press since the machine was made
     static_assert(std::atomic<bool>::is_always_lock_free);
     bool divisionErrorPending = false;
     uint16_t divisionFaultOffset = 0;

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "host/cp437.h"
+#include "host/shared/cp437.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 # The textpal package, installed as the component "dev" only when asked for
 # (cmake --install BUILD --component dev): the console library's headers, the DOS library
-# (start-up stub, archive, linker script) and the CMake package that find_package(textpal)
-# reads.
+# (start-up stub, archive, linker script), the Linux libraries and the CMake package that
+# find_package(textpal) reads.
 include(CMakePackageConfigHelpers)
 
 set(TEXTPAL_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR}/textpal)
@@ -27,6 +27,17 @@ if(TARGET textpal_console_dos)
           RENAME crt0.o COMPONENT dev EXCLUDE_FROM_ALL)
 endif()
 
+# The Linux libraries: the freestanding core as host code, the emulated PC and the host program
+# with its main, for textpal_add_linux_program.
+set_target_properties(textpal_host_main PROPERTIES EXPORT_NAME host_main)
+set_target_properties(textpal_console_program PROPERTIES EXPORT_NAME console_program)
+install(TARGETS textpal_text textpal_runtime textpal_console textpal_console_program textpal_emu
+                textpal_host textpal_host_main
+        EXPORT textpalTargets ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}/textpal
+        COMPONENT dev EXCLUDE_FROM_ALL)
+install(EXPORT textpalTargets NAMESPACE textpal:: DESTINATION ${TEXTPAL_INSTALL_CMAKEDIR}
+        COMPONENT dev EXCLUDE_FROM_ALL)
+
 configure_package_config_file(cmake/textpalConfig.cmake.in
     ${CMAKE_BINARY_DIR}/textpalConfig.cmake
     INSTALL_DESTINATION ${TEXTPAL_INSTALL_CMAKEDIR}
@@ -34,5 +45,5 @@ configure_package_config_file(cmake/textpalConfig.cmake.in
 write_basic_package_version_file(${CMAKE_BINARY_DIR}/textpalConfigVersion.cmake
     VERSION ${CPACK_PACKAGE_VERSION} COMPATIBILITY SameMinorVersion)
 install(FILES ${CMAKE_BINARY_DIR}/textpalConfig.cmake ${CMAKE_BINARY_DIR}/textpalConfigVersion.cmake
-              cmake/TextpalDosBuild.cmake
+              cmake/TextpalDosBuild.cmake cmake/TextpalLinuxProgram.cmake
         DESTINATION ${TEXTPAL_INSTALL_CMAKEDIR} COMPONENT dev EXCLUDE_FROM_ALL)

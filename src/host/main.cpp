@@ -13,6 +13,7 @@
 #include "host/picture/colour_depth.h"
 #include "host/run/host_run.h"
 #include "host/terminal/osc_palette.h"
+#include "host/terminal/terminal_keyboard.h"
 #include "host/terminal/terminal_run.h"
 
 namespace {
@@ -48,6 +49,10 @@ int Run(const HostOptions& options, const char* argv0, std::ostream& output) {
     run.colourDepth = ChooseColourDepth(isatty(STDOUT_FILENO) == 1, getenv("TERM"), getenv("NO_COLOR"),
                                     getenv("COLORTERM"));
     run.pngFile = options.pngFile;
+    // The program's keys: the terminal's (in raw mode while the program reads them) or what
+    // standard input holds.
+    TerminalKeyboard keyboard(STDIN_FILENO);
+    run.keyboard = &keyboard;
     // The one emulated PC of the process, powered on as it is made.
     emu::Machine& pc = emu::Pc();
     CatchCtrlC(pc);

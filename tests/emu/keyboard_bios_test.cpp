@@ -122,6 +122,8 @@ struct ScriptedFeed : emu::KeyboardFeed {
         for (uint16_t key : keys) machine.PushKey(key);
         keys.clear();
     }
+    void ProgramEnded() override { ++ends; }
+    int ends = 0;
 };
 
 class FedKeyboard : public PoweredOnPc {
@@ -141,6 +143,14 @@ TEST_F(FedKeyboard, AReadWaitsOnTheFeedOnlyWhenNoKeyIsInTheBuffer) {
     EXPECT_EQ(feed.waits, 2);
     // A feed that returns from a wait without a key breaks its promise: the test hears of it.
     EXPECT_THROW(Keyboard(0x1000), std::logic_error);
+}
+
+TEST_F(FedKeyboard, IsToldWhenTheProgramEndsHoweverItEnds) {
+    pc.SetKeyboardFeed(&feed);
+    emu::RunProgram([] {}, "");
+    EXPECT_EQ(feed.ends, 1);
+    emu::RunProgram([] { EndProcess(3); }, "");
+    EXPECT_EQ(feed.ends, 2);
 }
 
 TEST_F(FedKeyboard, ACheckTakesWhatHasComeWithoutWaiting) {

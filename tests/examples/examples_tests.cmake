@@ -29,3 +29,12 @@ if(TARGET textpal_console_dos)
     target_link_libraries(emu_${example} PRIVATE textpal_console_program)
   endforeach()
 endif()
+
+# For Linux, as the examples' own CMakeLists.txt builds them against the installed package: the
+# programs hello, keyview and windemo, run in tmux by tests/examples/examples_in_tmux.sh.
+add_library(textpal::host_main ALIAS textpal_host_main)
+add_library(textpal::console_program ALIAS textpal_console_program)
+include(${CMAKE_SOURCE_DIR}/cmake/TextpalLinuxProgram.cmake)
+textpal_add_linux_program(hello examples/hello_window.cpp)
+textpal_add_linux_program(keyview examples/key_viewer.cpp)
+textpal_add_linux_program(windemo examples/windows_demo.cpp)

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The console library as a user gets it: installs the "dev" component of a build into a scratch
 # prefix, checks what it holds, then configures and builds examples/ against it with
-# find_package(textpal), as a user's own project would, and checks that each example comes out
-# as the build tree makes it.
+# find_package(textpal), as a user's own project would, and checks that each DOS example comes
+# out as the build tree makes it and that a Linux one runs.
 #
 #   tests/scripts/check_library_package.sh SOURCE_DIR BUILD_DIR
 set -euo pipefail
@@ -20,7 +20,9 @@ for file in include/textpal/console_program/console_program.h include/textpal/co
             include/textpal/text/text_ops.h include/textpal/runtime/text_stream.h \
             include/textpal/platform/platform.h lib/textpal/dos/crt0.o \
             lib/textpal/dos/libtextpal_console_dos.a lib/textpal/dos/com.ld \
-            lib/cmake/textpal/textpalConfig.cmake lib/cmake/textpal/TextpalDosBuild.cmake; do
+            lib/cmake/textpal/textpalConfig.cmake lib/cmake/textpal/TextpalDosBuild.cmake \
+            lib/cmake/textpal/textpalTargets.cmake lib/cmake/textpal/TextpalLinuxProgram.cmake \
+            lib/textpal/libtextpal_host_main.a lib/textpal/libtextpal_console_program.a; do
     grep -qx "$file" <<<"$installed" || fail "the dev component lacks $file"
 done
 # Nothing of the palette utility, and nothing of the development files in a plain install.
@@ -39,6 +41,15 @@ for program in HELLO.COM KEYVIEW.COM WINDEMO.COM; do
         fail "$program built against the package differs from the build tree's"
     fi
 done
+
+# The Linux key viewer, with keys from a pipe: each key a line in its window, Esc to end.
+if [[ -x "$work/examples/keyview" ]]; then
+    shown=$(printf 'x\x1bOP\x1b' | "$work/examples/keyview") || fail "keyview exited with $?"
+    grep -q "character x  code 78h" <<<"$shown" && grep -q "scan code 3Bh" <<<"$shown" ||
+        fail "keyview built against the package showed:"$'\n'"$shown"
+else
+    fail "no keyview built"
+fi
 
 if ((failures == 0)); then echo "the installed package builds the examples"; fi
 exit $((failures > 0))

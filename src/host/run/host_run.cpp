@@ -1,11 +1,11 @@
 // A run on the emulated PC: start, program, transcript and picture.
 #include "host/run/host_run.h"
 
-#include "front/program.h"
 #include "host/cli/command_line.h"
 #include "host/picture/png_file.h"
 #include "host/picture/screen_image.h"
 #include "host/picture/screen_render.h"
+#include "runtime/program_entry.h"
 
 bool WritePictureIfAsked(const emu::Machine& pc, const HostRun& run, std::ostream& notes) {
     if (run.pngFile.empty()) return true;
@@ -30,6 +30,8 @@ std::string StartEmulatedPc(emu::Machine& pc, const HostRun& run, std::ostream& 
               << " characters DOS passes; the rest is left out\n";
     }
     pc.UseRealTime(true);
+    pc.KeepLog(false);
+    pc.SetKeyboardFeed(run.keyboard);
     pc.SetProgramPath(run.dosProgramPath);
     return tail.text;
 }

@@ -26,8 +26,12 @@ public:
     // press of Ctrl-Break. With wait, it waits for a key; at the end of the input it presses
     // Ctrl-Break, since no key will ever come.
     void TypeKeys(emu::Machine& pc, bool wait) override;
+    // Puts the terminal back; a program run after it starts afresh.
+    void ProgramEnded() override;
 
-    // Puts the terminal back as it was, if raw mode was set.
+    // Puts the terminal back as it was, if raw mode was set. A signal that ends the process
+    // (SIGTERM, SIGHUP, SIGQUIT) puts it back too, and a stop (Ctrl-Z) puts it back until the
+    // process goes on.
     void Restore();
 
     // How long a key's bytes may take: an Esc with nothing after it for this long is the Esc

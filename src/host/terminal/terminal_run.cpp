@@ -1,9 +1,9 @@
 // A run in terminal mode: the machine's changes sent to the terminal as they happen.
 #include "host/terminal/terminal_run.h"
 
-#include "front/program.h"
 #include "host/terminal/live_screen.h"
 #include "host/terminal/palette_follower.h"
+#include "runtime/program_entry.h"
 
 namespace {
 

@@ -178,12 +178,14 @@ uint8_t RunProgram(void (*entry)(), const std::string& commandTail) {
     Pc().SetCommandTail(commandTail);
     BuildEnvironment(state);
     BuildProgramSegmentPrefix(state);
+    uint8_t exitCode = 0;
     try {
         entry();
     } catch (const ProcessEnd& end) {
-        return end.exitCode;
+        exitCode = end.exitCode;
     }
-    return 0;
+    if (state.keyboardFeed != nullptr) state.keyboardFeed->ProgramEnded();
+    return exitCode;
 }
 
 }  // namespace emu

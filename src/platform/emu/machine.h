@@ -110,6 +110,9 @@ public:
     // puts in the buffer for Ctrl-Break). With wait, it returns only once it has typed a key:
     // a read found the buffer empty. Without, it takes only what has come: a check.
     virtual void TypeKeys(Machine& pc, bool wait) = 0;
+    // The program has ended (RunProgram returns): a feed that changed its terminal for the
+    // program puts it back.
+    virtual void ProgramEnded() = 0;
 
 protected:
     ~KeyboardFeed() = default;

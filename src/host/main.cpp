@@ -12,6 +12,7 @@
 #include "host/cli/output_file.h"
 #include "host/picture/colour_depth.h"
 #include "host/run/host_run.h"
+#include "host/terminal/linux_console.h"
 #include "host/terminal/osc_palette.h"
 #include "host/terminal/terminal_keyboard.h"
 #include "host/terminal/terminal_run.h"
@@ -53,6 +54,7 @@ int Run(const HostOptions& options, const char* argv0, std::ostream& output) {
     // standard input holds.
     TerminalKeyboard keyboard(STDIN_FILENO);
     run.keyboard = &keyboard;
+    if (IsLinuxConsole(STDOUT_FILENO)) run.linuxConsoleFd = STDOUT_FILENO;
     // The one emulated PC of the process, powered on as it is made.
     emu::Machine& pc = emu::Pc();
     CatchCtrlC(pc);

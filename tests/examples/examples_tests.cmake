@@ -38,3 +38,7 @@ include(${CMAKE_SOURCE_DIR}/cmake/TextpalLinuxProgram.cmake)
 textpal_add_linux_program(hello examples/hello_window.cpp)
 textpal_add_linux_program(keyview examples/key_viewer.cpp)
 textpal_add_linux_program(windemo examples/windows_demo.cpp)
+add_test(NAME examples_in_tmux
+         COMMAND ${CMAKE_SOURCE_DIR}/tests/examples/examples_in_tmux.sh $<TARGET_FILE:keyview>
+                 $<TARGET_FILE:windemo>)
+set_tests_properties(examples_in_tmux PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)

@@ -15,6 +15,7 @@ struct HostRun {
     ColourDepth colourDepth;             // how the screen is drawn: plain text or in colour
     std::string pngFile;                 // where to keep a picture of the screen; empty: none
     emu::KeyboardFeed* keyboard = nullptr;  // where the program's keys come from; none: no keys
+    int linuxConsoleFd = -1;  // the Linux console shown on (its cursor sizes, its speaker); -1: none
 };
 
 // The exit status when the picture of the screen could not be written.

@@ -42,3 +42,10 @@ add_test(NAME examples_in_tmux
          COMMAND ${CMAKE_SOURCE_DIR}/tests/examples/examples_in_tmux.sh $<TARGET_FILE:keyview>
                  $<TARGET_FILE:windemo>)
 set_tests_properties(examples_in_tmux PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
+# The windows demo through the Linux program's terminal mode.
+add_executable(windows_demo_terminal_tests
+               ${CMAKE_SOURCE_DIR}/tests/examples/windows_demo_terminal_test.cpp
+               ${CMAKE_SOURCE_DIR}/examples/windows_demo.cpp)
+target_link_libraries(windows_demo_terminal_tests PRIVATE textpal_host textpal_console_program
+                      GTest::gtest GTest::gtest_main)
+gtest_discover_tests(windows_demo_terminal_tests DISCOVERY_TIMEOUT 60)

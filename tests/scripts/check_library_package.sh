@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The console library as a user gets it: installs the "dev" component of a build into a scratch
-# prefix, checks what it holds, then configures and builds examples/ against it with
-# find_package(textpal), as a user's own project would, and checks that each DOS example comes
-# out as the build tree makes it and that a Linux one runs.
+# prefix and makes the Debian package textpal-dev, checks what they hold, then configures and
+# builds examples/ against each with find_package(textpal), as a user's own project would, and
+# checks that each DOS example comes out as the build tree makes it and that a Linux one runs.
 #
 #   tests/scripts/check_library_package.sh SOURCE_DIR BUILD_DIR
 set -euo pipefail
@@ -31,24 +31,36 @@ cmake --install "$build" --prefix "$work/plain" >/dev/null
 [[ ! -e "$work/plain/include" && ! -e "$work/plain/lib" ]] ||
     fail "a plain cmake --install installs development files"
 
-cmake -S "$source_dir/examples" -B "$work/examples" -DCMAKE_PREFIX_PATH="$work/prefix" >/dev/null ||
-    fail "the examples do not configure against the installed package"
-cmake --build "$work/examples" >/dev/null || fail "the examples do not build against it"
-for program in HELLO.COM KEYVIEW.COM WINDEMO.COM; do
-    if [[ ! -s "$work/examples/$program" ]]; then
-        fail "no $program built"
-    elif ! cmp -s "$work/examples/$program" "$build/$program"; then
-        fail "$program built against the package differs from the build tree's"
-    fi
-done
-
-# The Linux key viewer, with keys from a pipe: each key a line in its window, Esc to end.
-if [[ -x "$work/examples/keyview" ]]; then
-    shown=$(printf 'x\x1bOP\x1b' | "$work/examples/keyview") || fail "keyview exited with $?"
+# Builds examples/ against the package under a prefix, as a user's own project would; each DOS
+# example must come out as the build tree makes it, and the Linux key viewer must run.
+check_examples_build() {
+    local prefix=$1 what=$2 out="$work/examples-$3"
+    cmake -S "$source_dir/examples" -B "$out" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null ||
+        { fail "the examples do not configure against $what"; return; }
+    cmake --build "$out" >/dev/null || { fail "the examples do not build against $what"; return; }
+    for program in HELLO.COM KEYVIEW.COM WINDEMO.COM; do
+        cmp -s "$out/$program" "$build/$program" ||
+            fail "$program built against $what is not the build tree's"
+    done
+    # Keys from a pipe: each key a line in its window, Esc to end.
+    local shown
+    shown=$(printf 'x\x1bOP\x1b' | "$out/keyview") || fail "keyview ($what) exited with $?"
     grep -q "character x  code 78h" <<<"$shown" && grep -q "scan code 3Bh" <<<"$shown" ||
-        fail "keyview built against the package showed:"$'\n'"$shown"
+        fail "keyview built against $what showed:"$'\n'"$shown"
+}
+check_examples_build "$work/prefix" "the installed package" install
+
+# The Debian package textpal-dev holds the same files and builds the same programs.
+"$source_dir/scripts/dev-package.sh" "$build" "$work/deb" >"$work/cpack.log" 2>&1 ||
+    { cat "$work/cpack.log" >&2; fail "scripts/dev-package.sh failed"; }
+package=$(find "$work/deb" -maxdepth 1 -name 'textpal-dev_*.deb')
+if [[ -n "$package" ]]; then
+    dpkg-deb -x "$package" "$work/unpacked"
+    packaged=$(cd "$work/unpacked/usr" && find . -type f | sed 's|^\./||' | sort)
+    [[ "$packaged" == "$installed" ]] || fail "textpal-dev holds:"$'\n'"$packaged"
+    check_examples_build "$work/unpacked/usr" "textpal-dev" deb
 else
-    fail "no keyview built"
+    fail "no textpal-dev package made"
 fi
 
 if ((failures == 0)); then echo "the installed package builds the examples"; fi

@@ -9,6 +9,7 @@
 #include "host/cli/command_line.h"
 #include "host/cli/ctrl_break.h"
 #include "host/cli/host_options.h"
+#include "host/cli/hosted_program.h"
 #include "host/cli/output_file.h"
 #include "host/picture/colour_depth.h"
 #include "host/run/host_run.h"
@@ -33,7 +34,7 @@ int Run(const HostOptions& options, const char* argv0, std::ostream& output) {
             output << VersionText();
             return 0;
         case HostOptions::Action::kUsageError:
-            std::cerr << "textpal: " << options.error << "\n" << HostUsage();
+            std::cerr << TheHostedProgram().name << ": " << options.error << "\n" << HostUsage();
             return kUsageErrorExit;
         case HostOptions::Action::kRun:
             break;

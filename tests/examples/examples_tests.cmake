@@ -45,7 +45,8 @@ set_tests_properties(examples_in_tmux PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300
 # The windows demo through the Linux program's terminal mode.
 add_executable(windows_demo_terminal_tests
                ${CMAKE_SOURCE_DIR}/tests/examples/windows_demo_terminal_test.cpp
-               ${CMAKE_SOURCE_DIR}/examples/windows_demo.cpp)
+               ${CMAKE_SOURCE_DIR}/examples/windows_demo.cpp
+               ${CMAKE_SOURCE_DIR}/src/host/cli/library_program.cpp)
 target_link_libraries(windows_demo_terminal_tests PRIVATE textpal_host textpal_console_program
                       GTest::gtest GTest::gtest_main)
 gtest_discover_tests(windows_demo_terminal_tests DISCOVERY_TIMEOUT 60)

@@ -47,6 +47,11 @@ check_examples_build() {
     shown=$(printf 'x\x1bOP\x1b' | "$out/keyview") || fail "keyview ($what) exited with $?"
     grep -q "character x  code 78h" <<<"$shown" && grep -q "scan code 3Bh" <<<"$shown" ||
         fail "keyview built against $what showed:"$'\n'"$shown"
+    # It names itself, not textpal, and lists no switches of textpal's.
+    local usage
+    usage=$("$out/keyview" --help)
+    [[ "$(head -n1 <<<"$usage")" == "usage: keyview [host options] [arguments]" ]] &&
+        ! grep -q "/T" <<<"$usage" || fail "keyview ($what) --help says:"$'\n'"$usage"
 }
 check_examples_build "$work/prefix" "the installed package" install
 

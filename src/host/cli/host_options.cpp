@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+#include "host/cli/hosted_program.h"
+
 #ifndef TEXTPAL_REVISION
 #define TEXTPAL_REVISION "unknown"
 #endif
@@ -74,8 +76,10 @@ HostOptions ParseHostOptions(const std::vector<std::string>& arguments) {
 }
 
 std::string HostUsage() {
-    return "usage: textpal [host options] [switches]\n"
-           "Runs the DOS palette utility TEXTPAL on an emulated VGA PC and shows its screen.\n"
+    const HostedProgram& program = TheHostedProgram();
+    const bool switches = !program.switches.empty();
+    return "usage: " + program.name + " [host options] [" + (switches ? "switches" : "arguments") +
+           "]\n" + program.description +
            "\n"
            "Host options:\n"
            "  -h, --help    show this help and exit\n"
@@ -83,19 +87,10 @@ std::string HostUsage() {
            "  --emulated    run on a fresh emulated VGA and show its screen afterwards\n"
            "  --reset       put the terminal's colours back to its defaults and exit\n"
            "  --png FILE    also write the screen at the end of the run as a PNG picture\n"
-           "  --            hand every argument after it to the program\n"
-           "\n"
-           "Switches (the program's own; textpal '/?' shows its help screen):\n"
-           "  /T            display the colour palette table (also with no switches)\n"
-           "  /I            enable background intensity\n"
-           "  /B            enable blinking text\n"
-           "  /R n          read colour n's palette value and red, green, blue (0-15)\n"
-           "  /W n r g b    set colour n's red, green and blue (0-63 each)\n"
-           "  /F n          fade to black and clear the screen, n (0-5) slows it\n"
-           "  /D            show all 256 text attributes\n"
-           "Numbers are decimal or hexadecimal ('$1F', 0x1F, 1Fh).\n";
+           "  --            hand every argument after it to the program\n" +
+           (switches ? "\n" + program.switches : "");
 }
 
 std::string VersionText() {
-    return std::string("textpal ") + kTextpalVersion + "\nrevision " + TEXTPAL_REVISION + "\n";
+    return TheHostedProgram().version + "\nrevision " + TEXTPAL_REVISION + "\n";
 }

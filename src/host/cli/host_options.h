@@ -31,8 +31,10 @@ constexpr int kUsageErrorExit = 2;
 // every argument after it to the DOS program as it is. A value is "--png FILE" or "--png=FILE".
 HostOptions ParseHostOptions(const std::vector<std::string>& arguments);
 
-// The usage of the host options and of the DOS switches, for --help and after a usage error.
+// The usage of the host options and of the DOS program's switches (TheHostedProgram), for
+// --help and after a usage error.
 std::string HostUsage();
 
-// "textpal 0.10 (beta)" and a line with the revision the program was built from.
+// The hosted program's version line ("textpal 0.10 (beta)") and a line with the revision the
+// program was built from.
 std::string VersionText();

@@ -2,6 +2,7 @@
 #include "host/run/host_run.h"
 
 #include "host/cli/command_line.h"
+#include "host/cli/hosted_program.h"
 #include "host/picture/png_file.h"
 #include "host/picture/screen_image.h"
 #include "host/picture/screen_render.h"
@@ -11,13 +12,14 @@ bool WritePictureIfAsked(const emu::Machine& pc, const HostRun& run, std::ostrea
     if (run.pngFile.empty()) return true;
     const std::optional<ScreenImage> image = DrawTextScreen(pc);
     if (!image) {
-        notes << "textpal: no picture written to " << run.pngFile
+        notes << TheHostedProgram().name << ": no picture written to " << run.pngFile
               << ": the screen is in graphics mode\n";
         return false;
     }
     std::string error;
     if (!WritePngFile(*image, run.pngFile, error)) {
-        notes << "textpal: cannot write " << run.pngFile << ": " << error << "\n";
+        notes << TheHostedProgram().name << ": cannot write " << run.pngFile << ": " << error
+              << "\n";
         return false;
     }
     return true;
@@ -26,8 +28,8 @@ bool WritePictureIfAsked(const emu::Machine& pc, const HostRun& run, std::ostrea
 std::string StartEmulatedPc(emu::Machine& pc, const HostRun& run, std::ostream& notes) {
     const CommandTail tail = MakeCommandTail(run.arguments);
     if (tail.cut) {
-        notes << "textpal: the command line is longer than the " << kMaxCommandTail
-              << " characters DOS passes; the rest is left out\n";
+        notes << TheHostedProgram().name << ": the command line is longer than the "
+              << kMaxCommandTail << " characters DOS passes; the rest is left out\n";
     }
     pc.UseRealTime(true);
     pc.KeepLog(false);

@@ -33,4 +33,6 @@ add_test(NAME qemu_video_bios COMMAND ${qemu_check} video-bios)
 # tests/dos/dos_tests.cmake.
 add_test(NAME qemu_examples COMMAND ${qemu_check} ${example_runs} examples)
 # Without QEMU installed the script reports it and exits with 77: the tests show as skipped.
-set_tests_properties(qemu_agreement qemu_video_bios qemu_examples PROPERTIES SKIP_RETURN_CODE 77)
+# One QEMU at a time: boots that ran side by side on a busy machine have hung until the timeout.
+set_tests_properties(qemu_agreement qemu_video_bios qemu_examples PROPERTIES SKIP_RETURN_CODE 77
+                     RESOURCE_LOCK qemu)

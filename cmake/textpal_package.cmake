@@ -43,7 +43,7 @@ configure_package_config_file(cmake/textpalConfig.cmake.in
     INSTALL_DESTINATION ${TEXTPAL_INSTALL_CMAKEDIR}
     PATH_VARS TEXTPAL_INSTALL_INCLUDEDIR TEXTPAL_INSTALL_DOSDIR)
 write_basic_package_version_file(${CMAKE_BINARY_DIR}/textpalConfigVersion.cmake
-    VERSION ${CPACK_PACKAGE_VERSION} COMPATIBILITY SameMinorVersion)
+    VERSION ${PROJECT_VERSION} COMPATIBILITY SameMinorVersion)
 install(FILES ${CMAKE_BINARY_DIR}/textpalConfig.cmake ${CMAKE_BINARY_DIR}/textpalConfigVersion.cmake
               cmake/TextpalDosBuild.cmake cmake/TextpalLinuxProgram.cmake
         DESTINATION ${TEXTPAL_INSTALL_CMAKEDIR} COMPONENT dev EXCLUDE_FROM_ALL)

@@ -6,7 +6,7 @@
 #include "runtime/text_stream.h"
 #include "text/text_ops.h"
 
-constexpr BoundedText<255> VersionText = "0.10 (beta)";
+constexpr BoundedText<sizeof kVersionCharacters - 1> VersionText = kVersionCharacters;
 constexpr BoundedText<5> YearText = "2021";
 constexpr BoundedText<3> LineBreak = "\r\n";
 
@@ -40,7 +40,7 @@ void ShowHelp() {
     WriteOptionLine("/B", "Enable blinking text");
     WriteEmptyLine();
     WriteOptionLine("/R n", "Read color palette n (0-15)");
-    WriteOptionLine("/W n r g b", "Read color palette n (0-15). r, g and b (0-63)");
+    WriteOptionLine("/W n r g b", "Write color palette n (0-15). r, g and b (0-63)");
     WriteEmptyLine();
     WriteOptionLine("/F n", "Fade to black and clear screen, with n (0-5) step slow down");
     WriteEmptyLine();

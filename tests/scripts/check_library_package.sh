@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The console library as a user gets it: installs the "dev" component of a build into a scratch
-# prefix and makes the Debian package textpal-dev, checks what they hold, then configures and
-# builds examples/ against each with find_package(textpal), as a user's own project would, and
-# checks that each DOS example comes out as the build tree makes it and that a Linux one runs.
+# prefix, checks what it holds, then configures and builds examples/ against it with
+# find_package(textpal), as a user's own project would, and checks that each DOS example comes
+# out as the build tree makes it and that a Linux one runs.
 #
 #   tests/scripts/check_library_package.sh SOURCE_DIR BUILD_DIR
 set -euo pipefail
@@ -54,19 +54,6 @@ check_examples_build() {
         ! grep -q "/T" <<<"$usage" || fail "keyview ($what) --help says:"$'\n'"$usage"
 }
 check_examples_build "$work/prefix" "the installed package" install
-
-# The Debian package textpal-dev holds the same files and builds the same programs.
-"$source_dir/scripts/dev-package.sh" "$build" "$work/deb" >"$work/cpack.log" 2>&1 ||
-    { cat "$work/cpack.log" >&2; fail "scripts/dev-package.sh failed"; }
-package=$(find "$work/deb" -maxdepth 1 -name 'textpal-dev_*.deb')
-if [[ -n "$package" ]]; then
-    dpkg-deb -x "$package" "$work/unpacked"
-    packaged=$(cd "$work/unpacked/usr" && find . -type f | sed 's|^\./||' | sort)
-    [[ "$packaged" == "$installed" ]] || fail "textpal-dev holds:"$'\n'"$packaged"
-    check_examples_build "$work/unpacked/usr" "textpal-dev" deb
-else
-    fail "no textpal-dev package made"
-fi
 
 if ((failures == 0)); then echo "the installed package builds the examples"; fi
 exit $((failures > 0))

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "host/cli/hosted_program.h"
+#include "host/font_notice.h"
 
 #ifndef TEXTPAL_REVISION
 #define TEXTPAL_REVISION "unknown"
@@ -51,6 +52,21 @@ HostOptions ParseHostOptions(const std::vector<std::string>& arguments) {
             if (options.pngFile.empty()) return UsageError("option '--png' needs a file name");
             continue;
         }
+        if (name == "--color") {
+            // "--color" alone is "--color=always", as GNU tools take it.
+            const std::string when = hasValue ? argument.substr(equals + 1) : "always";
+            if (when == "auto") {
+                options.colour = ColourWhen::Auto;
+            } else if (when == "always") {
+                options.colour = ColourWhen::Always;
+            } else if (when == "never") {
+                options.colour = ColourWhen::Never;
+            } else {
+                return UsageError("option '--color' takes auto, always or never, not '" + when +
+                                  "'");
+            }
+            continue;
+        }
         HostOptions::Action action = HostOptions::Action::kRun;
         bool* flag = nullptr;
         if (name == "--help" || name == "-h") {
@@ -87,10 +103,15 @@ std::string HostUsage() {
            "  --emulated    run on a fresh emulated VGA and show its screen afterwards\n"
            "  --reset       put the terminal's colours back to its defaults and exit\n"
            "  --png FILE    also write the screen at the end of the run as a PNG picture\n"
+           "  --color=WHEN  colour the screen: auto (the default), always (into a pipe or a\n"
+           "                file too) or never; --color alone is always\n"
            "  --            hand every argument after it to the program\n" +
            (switches ? "\n" + program.switches : "");
 }
 
 std::string VersionText() {
-    return TheHostedProgram().version + "\nrevision " + TEXTPAL_REVISION + "\n";
+    return TheHostedProgram().version + "\nrevision " + TEXTPAL_REVISION +
+           "\n\nCopyright (c) 2021-2026 textpal developers; free software under the MIT "
+           "licence.\n\n" +
+           kFontNotice;
 }

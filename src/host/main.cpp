@@ -9,10 +9,13 @@
 #include "host/cli/command_line.h"
 #include "host/cli/ctrl_break.h"
 #include "host/cli/host_options.h"
+#include "host/cli/hosted_program.h"
 #include "host/cli/output_file.h"
 #include "host/picture/colour_depth.h"
 #include "host/run/host_run.h"
+#include "host/terminal/linux_console.h"
 #include "host/terminal/osc_palette.h"
+#include "host/terminal/terminal_keyboard.h"
 #include "host/terminal/terminal_run.h"
 #include "host/terminal/terminfo_colours.h"
 
@@ -32,7 +35,7 @@ int Run(const HostOptions& options, const char* argv0, std::ostream& output) {
             output << VersionText();
             return 0;
         case HostOptions::Action::kUsageError:
-            std::cerr << "textpal: " << options.error << "\n" << HostUsage();
+            std::cerr << TheHostedProgram().name << ": " << options.error << "\n" << HostUsage();
             return kUsageErrorExit;
         case HostOptions::Action::kRun:
             break;
@@ -54,6 +57,11 @@ int Run(const HostOptions& options, const char* argv0, std::ostream& output) {
                                          .colorTerm = getenv("COLORTERM"),
                                          .terminfoColours = TerminfoColours});
     run.pngFile = options.pngFile;
+    // The program's keys: the terminal's (in raw mode while the program reads them) or what
+    // standard input holds.
+    TerminalKeyboard keyboard(STDIN_FILENO);
+    run.keyboard = &keyboard;
+    if (IsLinuxConsole(STDOUT_FILENO)) run.linuxConsoleFd = STDOUT_FILENO;
     // The one emulated PC of the process, powered on as it is made.
     emu::Machine& pc = emu::Pc();
     CatchCtrlC(pc);

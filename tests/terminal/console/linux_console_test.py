@@ -1,0 +1,228 @@
+#!/usr/bin/env python3
+"""textpal on the Linux console: a Debian kernel boots in QEMU (-vga std) from an initramfs made
+here (busybox and a static textpal), textpal runs on tty1 as its controlling terminal, and
+pictures of the screen taken through QMP are checked by pixel. "vga" runs on the VGA text
+console, "fb" on a framebuffer console (vesafb, 24 bits a pixel).
+
+Usage: linux_console_test.py vga|fb TEXTPAL_STATIC [--accel kvm|tcg] [--keep DIR]
+Exits 77 (skipped) when QEMU, a kernel or a static busybox is missing."""
+
+import argparse
+import glob
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from cpio_archive import CpioArchive  # noqa: E402
+from guest_console import ANSWER_LIMIT_S, GuestConsole, GuestError  # noqa: E402
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SKIP = 77
+COMMAND_LINE = ("rdinit=/init console=tty1 quiet loglevel=1 panic=-1 nomodeset logo.nologo "
+                "vt.global_cursor_default=0 consoleblank=0")
+# Under KVM the guest is ready within a few seconds, when KVM runs it at all.
+KVM_START_LIMIT_S = 15
+VIDEO_MODES = {"vga": "vga=normal", "fb": "vga=0x318"}  # 0x318: VESA 1024x768, 24 bits a pixel
+
+# The bar that the guest's "bar" draws: ten cells on the first row, sampled inside cells 2, 4
+# and 6 (9-dot cells on the VGA text console, 8-dot ones on the framebuffer).
+BAR_POINTS = [(20, 8), (40, 8), (60, 8)]
+# How far a channel may be from the colour set: the VGA's DAC keeps 6 bits, a framebuffer of 16
+# bits 5.
+TOLERANCE = 12
+BLACK = (0, 0, 0)
+DEFAULT_BLUE = (0x00, 0x00, 0xAA)  # the kernel's boot map, colour 4 (the VGA's colour 1)
+RED = (0xFF, 0x00, 0x00)
+
+
+def near(colour, wanted):
+    return all(abs(a - b) <= TOLERANCE for a, b in zip(colour, wanted))
+
+
+def partly_darkened(colour, before):
+    """Darker than before in every channel, yet not black: a fade half done."""
+    return (all(now <= was + TOLERANCE for now, was in zip(colour, before))
+            and max(was - now for now, was in zip(colour, before)) > 2 * TOLERANCE
+            and not near(colour, BLACK))
+
+
+def bar_colour(picture):
+    colours = {picture.pixel(x, y) for x, y in BAR_POINTS}
+    if len(colours) != 1:
+        raise GuestError(f"the bar is not one colour: {sorted(colours)}")
+    return colours.pop()
+
+
+def find_kernel():
+    kernels = sorted(glob.glob("/boot/vmlinuz-*"))
+    readable = [kernel for kernel in kernels if os.access(kernel, os.R_OK)]
+    return readable[-1] if readable else None
+
+
+def is_static(program):
+    if not program or not os.path.exists(program):
+        return False
+    described = subprocess.run(["file", "-L", program], capture_output=True, text=True).stdout
+    return "statically linked" in described or "static-pie linked" in described
+
+
+def make_initramfs(path, busybox, textpal, work):
+    stripped = os.path.join(work, "textpal")
+    subprocess.run(["strip", "-o", stripped, textpal], check=True)
+    archive = CpioArchive()
+    for directory in ["bin", "dev", "proc", "sys", "tmp"]:
+        archive.directory(directory)
+    archive.char_device("dev/console", 5, 1)
+    with open(os.path.join(HERE, "guest_init.sh"), "rb") as init:
+        archive.file("init", init.read(), 0o755)
+    with open(busybox, "rb") as program:
+        archive.file("bin/busybox", program.read(), 0o755)
+    with open(stripped, "rb") as program:
+        archive.file("bin/textpal", program.read(), 0o755)
+    with open(path, "wb") as out:
+        out.write(archive.finish())
+
+
+class Checks:
+    def __init__(self, guest):
+        self.guest = guest
+        self.failures = []
+
+    def check(self, ok, what):
+        print(("ok   " if ok else "FAIL ") + what)
+        if not ok:
+            self.failures.append(what)
+
+    def bar(self):
+        self.guest.run("bar")
+        return bar_colour(self.guest.picture())
+
+    def textpal(self, switches):
+        return self.guest.run("setsid -c textpal " + switches)
+
+    def fade_colours(self, switches, interrupt):
+        """Starts textpal with a fade, takes pictures until it ends (or, with interrupt, until
+        the bar shows half dark, then presses Ctrl-C). Returns the exit status and the bar
+        colours seen."""
+        self.guest.start("setsid -c textpal " + switches)
+        seen, status = [], None
+        before = None
+        deadline = time.monotonic() + 60
+        while status is None:
+            if time.monotonic() > deadline:
+                raise GuestError(f"textpal {switches} did not end")
+            colour = bar_colour(self.guest.picture())
+            before = before or colour
+            seen.append(colour)
+            if interrupt and partly_darkened(colour, seen[0]):
+                self.guest.press("ctrl", "c")
+                return self.guest.finished(), seen
+            status = self.guest.finished(limit=0)
+        return status, seen
+
+    def read_colour_line(self, colour):
+        status = self.textpal(f"/R {colour}")
+        text = " ".join(self.guest.screen_text().split())
+        return status, text
+
+
+def run_checks(guest, framebuffer):
+    checks = Checks(guest)
+    check = checks.check
+
+    if framebuffer:
+        status = guest.run('test "$(cat /sys/class/graphics/fb0/bits_per_pixel)" -gt 8')
+        check(status == 0, "the framebuffer console has more than 8 bits a pixel")
+    start = checks.bar()
+    check(near(start, DEFAULT_BLUE), f"the bar starts in the boot map's blue: {start}")
+
+    status = checks.textpal("/W 1 63 0 0")
+    shown = bar_colour(guest.picture())
+    check(status == 0 and near(shown, RED),
+          f"/W 1 63 0 0 (exit {status}) turns the bar drawn before it red: {shown}")
+    status, text = checks.read_colour_line(1)
+    check(status == 0 and "0x3F 0x00 0x00" in text,
+          f"a later run's /R 1 (exit {status}) reads what /W left: {text[-60:]!r}")
+
+    checks.bar()
+    status, seen = checks.fade_colours("/F 2", interrupt=False)
+    check(any(partly_darkened(colour, RED) for colour in seen),
+          f"/F 2 darkens the bar as it fades: {len(seen)} pictures, {sorted(set(seen))[:8]}")
+    after = checks.bar()
+    check(status == 0 and near(after, RED), f"after /F 2 (exit {status}) colour 1 is red: {after}")
+
+    checks.bar()
+    status, seen = checks.fade_colours("/F 5", interrupt=True)
+    shown = bar_colour(guest.picture())
+    check(status == 255 and near(shown, RED),
+          f"Ctrl-C mid-fade (exit {status}, after {seen[-1]}) leaves the bar red: {shown}")
+
+    status = checks.textpal("--reset")
+    shown = bar_colour(guest.picture())
+    check(status == 0 and near(shown, DEFAULT_BLUE),
+          f"--reset (exit {status}) puts the boot map's blue back on the bar: {shown}")
+    status, text = checks.read_colour_line(1)
+    check(status == 0 and "0x00 0x00 0x2A" in text,
+          f"after --reset /R 1 (exit {status}) reads the boot map: {text[-60:]!r}")
+    return checks.failures
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("console", choices=sorted(VIDEO_MODES))
+    parser.add_argument("textpal")
+    parser.add_argument("--accel", choices=["kvm", "tcg"])
+    parser.add_argument("--busybox", default="/bin/busybox")
+    parser.add_argument("--keep", help="keep the pictures and the QEMU log in this folder")
+    options = parser.parse_args()
+
+    kernel = find_kernel()
+    if shutil.which("qemu-system-x86_64") is None or kernel is None or not is_static(
+            options.busybox):
+        print("skipped: needs qemu-system-x86_64, /boot/vmlinuz-* (linux-image-amd64) and a "
+              "static busybox (busybox-static)")
+        return SKIP
+    if not is_static(options.textpal):
+        print(f"{options.textpal} is not a static program")
+        return 1
+    accel = options.accel or ("kvm" if os.access("/dev/kvm", os.R_OK | os.W_OK) else "tcg")
+
+    work = options.keep or tempfile.mkdtemp(prefix="textpal-console-")
+    os.makedirs(work, exist_ok=True)
+    started = time.monotonic()
+    try:
+        initramfs = os.path.join(work, "initramfs.cpio")
+        make_initramfs(initramfs, options.busybox, options.textpal, work)
+        command_line = COMMAND_LINE + " " + VIDEO_MODES[options.console]
+        try:
+            guest = GuestConsole(kernel, initramfs, command_line, work, accel,
+                                 KVM_START_LIMIT_S if accel == "kvm" else ANSWER_LIMIT_S)
+        except GuestError as error:
+            if accel != "kvm" or options.accel:
+                raise
+            # Some hosts' KVM (nested in another machine) never gets a 64-bit kernel going.
+            print(f"note: {error}; running under TCG")
+            accel = "tcg"
+            guest = GuestConsole(kernel, initramfs, command_line, work, accel)
+        try:
+            failures = run_checks(guest, options.console == "fb")
+        finally:
+            guest.close()
+    except GuestError as error:
+        print(f"FAIL {error} (pictures and the QEMU log in {work})" if options.keep else
+              f"FAIL {error}")
+        return 1
+    finally:
+        if not options.keep:
+            shutil.rmtree(work, ignore_errors=True)
+    print(f"{options.console} console, {accel}: {time.monotonic() - started:.1f} s, "
+          f"{len(failures)} failed")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

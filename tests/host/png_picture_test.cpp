@@ -4,21 +4,23 @@
 
 #include <gtest/gtest.h>
 
+#include "host/fresh_pc.h"
+
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "host/host_run.h"
-#include "host/png_file.h"
+#include "host/run/host_run.h"
+#include "host/picture/png_file.h"
 
 namespace {
 
 struct Picture {
     unsigned width = 0;
     unsigned height = 0;
-    std::vector<TerminalRgb> pixels;
-    TerminalRgb At(unsigned x, unsigned y) const { return pixels[y * width + x]; }
+    std::vector<Rgb8> pixels;
+    Rgb8 At(unsigned x, unsigned y) const { return pixels[y * width + x]; }
 };
 
 Picture ReadPng(const std::string& path) {
@@ -45,7 +47,7 @@ protected:
 
     int Run(const std::vector<std::string>& arguments, const std::string& pngFile) {
         std::ostringstream screen;
-        return RunOnEmulatedPc({arguments, "C:\\TEXTPAL.COM", ColourDepth::None, pngFile}, screen,
+        return RunOnEmulatedPc(FreshPc(), {arguments, "C:\\TEXTPAL.COM", ColourDepth::None, pngFile}, screen,
                                notes);
     }
 
@@ -55,7 +57,7 @@ protected:
         std::set<std::vector<uint8_t>> colours;
         for (unsigned y = row * 16; y < row * 16 + 16; ++y) {
             for (unsigned x = column * 9; x < column * 9 + 9; ++x) {
-                const TerminalRgb pixel = picture.At(x, y);
+                const Rgb8 pixel = picture.At(x, y);
                 colours.insert({pixel.red, pixel.green, pixel.blue});
             }
         }

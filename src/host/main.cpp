@@ -12,6 +12,8 @@
 #include "host/cli/output_file.h"
 #include "host/picture/colour_depth.h"
 #include "host/run/host_run.h"
+#include "host/terminal/linux_console_device.h"
+#include "host/terminal/linux_console_palette.h"
 #include "host/terminal/osc_palette.h"
 #include "host/terminal/terminal_run.h"
 
@@ -36,7 +38,13 @@ int Run(const HostOptions& options, const char* argv0, std::ostream& output) {
         case HostOptions::Action::kRun:
             break;
     }
-    OscPalette palette(STDOUT_FILENO);
+    // The Linux console is known by its answer to KDGETMODE, never by TERM.
+    LinuxConsoleDevice console(STDOUT_FILENO);
+    LinuxConsolePalette consolePalette(console, std::cerr);
+    OscPalette oscPalette(STDOUT_FILENO);
+    TerminalPalette& palette =
+        console.ConsoleMode() == ConsoleDevice::Mode::NotConsole ? static_cast<TerminalPalette&>(oscPalette)
+                                                                 : consolePalette;
     if (options.reset) {
         output << palette.Reset();
         return 0;

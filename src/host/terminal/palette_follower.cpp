@@ -85,7 +85,7 @@ std::string PaletteFollower::Follow(const emu::Machine& machine) {
         fadeShift_ = shift;
         text += DefaultColoursChange(now);
     }
-    return text;
+    return text.empty() ? text : text + palette_.ShowChanges();
 }
 
 std::string PaletteFollower::PutBack(const emu::Machine& machine) {
@@ -96,5 +96,5 @@ std::string PaletteFollower::PutBack(const emu::Machine& machine) {
     }
     shown_ = beforeFade_;
     fadeShift_ = 0;
-    return text + DefaultColoursChange(shown_);
+    return text + DefaultColoursChange(shown_) + palette_.ShowChanges();
 }

@@ -37,12 +37,13 @@ int RunOnTerminal(emu::Machine& pc, const HostRun& run, TerminalPalette& palette
                   std::ostream& notes) {
     const std::string tail = StartEmulatedPc(pc, run, notes);
     PaletteFollower colours(palette, start, pc);
-    LiveScreen screen(terminalColumns);
+    LiveScreen screen(terminalColumns, palette.TextRendition());
     TerminalFollower follower(pc, colours, screen, terminal);
     pc.SetObserver(&follower);
     const uint8_t exitCode = emu::RunProgram(ProgramEntry, tail);
     pc.SetObserver(nullptr);
     follower.Send(screen.Follow(pc, false) + colours.PutBack(pc) + screen.Finish(pc));
+    palette.KeepColours();
     if (!WritePictureIfAsked(pc, run, notes)) return kPictureNotWrittenExit;
     return exitCode;
 }

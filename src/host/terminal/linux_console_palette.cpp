@@ -66,8 +66,6 @@ std::string LinuxConsolePalette::SetDefaultColours(Rgb8, Rgb8) { return ""; }
 std::string LinuxConsolePalette::PutBackDefaultColours() { return ""; }
 
 void LinuxConsolePalette::NoteMapRefused(ConsoleDevice::MapWrite result) {
-    if (noted_) return;
-    noted_ = true;
     notes_ << "textpal: the console's colour map cannot be set from here ("
            << (result == ConsoleDevice::MapWrite::Refused
                    ? "it is not this program's controlling terminal"

@@ -13,7 +13,7 @@
 
 class LinuxConsolePalette : public TerminalPalette {
 public:
-    // notes: where what the console cannot do is said, once.
+    // notes: where what the console cannot do is said.
     LinuxConsolePalette(ConsoleDevice& device, std::ostream& notes)
         : device_(device), notes_(notes) {}
 
@@ -37,7 +37,7 @@ public:
 
 private:
     std::string SetEntry(uint8_t ansiSlot, Rgb8 colour);
-    // Says once what setting the colour map being refused means.
+    // Says what the colour map being refused means.
     void NoteMapRefused(ConsoleDevice::MapWrite result);
 
     ConsoleDevice& device_;
@@ -45,7 +45,6 @@ private:
     ConsoleColourMap map_{};    // what the colour map holds
     ConsoleColourMap shown_{};  // what this console's palette was last told
     bool redraw_ = false;
-    bool noted_ = false;
 };
 
 // The SGR sequence for a text attribute on the console: foreground 30-37 or 90-97, background

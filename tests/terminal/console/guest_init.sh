@@ -8,6 +8,11 @@ export PATH=/bin TERM=linux HOME=/
 mount -t proc proc /proc
 mount -t sysfs sysfs /sys
 mount -t devtmpfs devtmpfs /dev
+# A user without rights over the consoles, for runs as "su user -c".
+mkdir -p /etc
+echo 'root:x:0:0:root:/:/bin/sh' > /etc/passwd
+echo 'user:x:1000:1000:user:/:/bin/sh' >> /etc/passwd
+printf 'root:x:0:\nuser:x:1000:\n' > /etc/group
 exec 3<> /dev/ttyS0
 stty raw -echo <&3
 

@@ -168,6 +168,18 @@ def run_checks(guest, framebuffer):
     status, text = checks.read_colour_line(1)
     check(status == 0 and "0x00 0x00 0x2A" in text,
           f"after --reset /R 1 (exit {status}) reads the boot map: {text[-60:]!r}")
+
+    # A user whose controlling terminal tty1 is not may not set the colour map: the colour
+    # shows on tty1 alone, with a note, and a later run reads the map as it was.
+    checks.bar()
+    status = guest.run("su user -c 'textpal /W 1 63 0 0'")
+    shown = bar_colour(guest.picture())
+    noted = "colour map cannot be set" in " ".join(guest.screen_text().split())
+    check(status == 0 and near(shown, RED) and noted,
+          f"/W by a user without rights (exit {status}, noted: {noted}) turns the bar red: {shown}")
+    status, text = checks.read_colour_line(1)
+    check(status == 0 and "0x00 0x00 0x2A" in text,
+          f"a later run's /R 1 (exit {status}) reads the map, unchanged: {text[-60:]!r}")
     return checks.failures
 
 

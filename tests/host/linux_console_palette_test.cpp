@@ -194,7 +194,9 @@ TEST(LinuxConsolePalette, ResetPutsTheBootMapBackAndReloadsThisConsole) {
         const std::string sent = palette.Reset();
         EXPECT_EQ(sent.rfind("\x1b]R", 0), 0u) << c.what << ": " << sent;
         EXPECT_EQ(Count(sent, "\x1b]P"), c.entriesSent) << c.what << ": " << sent;
-        if (c.entriesSent > 0) EXPECT_TRUE(Has(sent, "\x1b]P40000ab")) << c.what;
+        if (c.entriesSent > 0) {
+            EXPECT_TRUE(Has(sent, "\x1b]P40000ab")) << c.what;
+        }
         EXPECT_EQ(console.map, c.answer == ConsoleDevice::MapWrite::Done && c.bootReadable
                                    ? BootMap()
                                    : changed)

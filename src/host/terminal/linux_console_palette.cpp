@@ -25,11 +25,9 @@ const char* const kReloadPalette = "\x1b]R";
 
 std::string ConsoleRendition(uint8_t attribute, bool blinkEnabled) {
     const AttributeColours colours = ColoursOf(attribute, blinkEnabled);
-    const uint8_t foreground = AnsiSlotOfTextColour(colours.foreground);
     const uint8_t background = AnsiSlotOfTextColour(colours.background);
-    const int foregroundCode = foreground < 8 ? 30 + foreground : 90 + foreground - 8;
-    return "\x1b[0;" + std::to_string(foregroundCode) + ';' +
-           std::to_string(40 + (background & 7)) + (background >= 8 ? ";5m" : "m");
+    return "\x1b[0;" + std::to_string(ForegroundSgr(AnsiSlotOfTextColour(colours.foreground))) +
+           ';' + std::to_string(40 + (background & 7)) + (background >= 8 ? ";5m" : "m");
 }
 
 std::optional<StartColours> LinuxConsolePalette::ReadStartColours() {

@@ -18,14 +18,15 @@ constexpr emu::Cell kPlainCell = {0x20, kPlainAttribute};
 
 }  // namespace
 
+int ForegroundSgr(uint8_t ansiSlot) { return ansiSlot < 8 ? 30 + ansiSlot : 90 + ansiSlot - 8; }
+
 std::string IndexedRendition(uint8_t attribute, bool blinkEnabled) {
     const AttributeColours colours = ColoursOf(attribute, blinkEnabled);
     const uint8_t foreground = AnsiSlotOfTextColour(colours.foreground);
     const uint8_t background = AnsiSlotOfTextColour(colours.background);
-    const int foregroundCode = foreground < 8 ? 30 + foreground : 90 + foreground - 8;
     const int backgroundCode = background < 8 ? 40 + background : 100 + background - 8;
-    return "\x1b[0;" + std::to_string(foregroundCode) + ';' + std::to_string(backgroundCode) +
-           (colours.blinking ? ";5m" : "m");
+    return "\x1b[0;" + std::to_string(ForegroundSgr(foreground)) + ';' +
+           std::to_string(backgroundCode) + (colours.blinking ? ";5m" : "m");
 }
 
 LiveScreen::LiveScreen(unsigned terminalColumns, Rendition rendition)

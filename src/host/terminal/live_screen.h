@@ -17,6 +17,8 @@ using Rendition = std::string (*)(uint8_t attribute, bool blinkEnabled);
 // 90-97, background 40-47 (or 100-107 for a bright background when attribute bit 7 does not
 // blink), SGR 5 when it blinks. The VGA's colour order is turned into the terminal's.
 std::string IndexedRendition(uint8_t attribute, bool blinkEnabled);
+// SGR 30-37 or 90-97: the foreground in one of the terminal's 16 slots.
+int ForegroundSgr(uint8_t ansiSlot);
 
 class LiveScreen {
 public:

@@ -101,8 +101,18 @@ class Checks:
         self.guest.run("bar")
         return bar_colour(self.guest.picture())
 
-    def textpal(self, switches):
-        return self.guest.run("setsid -c textpal " + switches)
+    def shows(self, command, wanted_status, wanted_colour, what):
+        """Runs a command on tty1 and checks its exit status and the bar's colour after it."""
+        status = self.guest.run(command)
+        shown = bar_colour(self.guest.picture())
+        self.check(status == wanted_status and near(shown, wanted_colour),
+                   f"{what} (exit {status}): {shown}")
+
+    def reads(self, colour_1, what):
+        """Checks that textpal /R 1 in a run of its own shows colour_1."""
+        status = self.guest.run("setsid -c textpal /R 1")
+        text = " ".join(self.guest.screen_text().split())
+        self.check(status == 0 and colour_1 in text, f"{what} (exit {status}): {text[-60:]!r}")
 
     def fade_colours(self, switches, interrupt):
         """Starts textpal with a fade, takes pictures until it ends (or, with interrupt, until
@@ -110,43 +120,30 @@ class Checks:
         colours seen."""
         self.guest.start("setsid -c textpal " + switches)
         seen, status = [], None
-        before = None
         deadline = time.monotonic() + 60
         while status is None:
             if time.monotonic() > deadline:
                 raise GuestError(f"textpal {switches} did not end")
-            colour = bar_colour(self.guest.picture())
-            before = before or colour
-            seen.append(colour)
-            if interrupt and partly_darkened(colour, seen[0]):
+            seen.append(bar_colour(self.guest.picture()))
+            if interrupt and partly_darkened(seen[-1], seen[0]):
                 self.guest.press("ctrl", "c")
                 return self.guest.finished(), seen
             status = self.guest.finished(limit=0)
         return status, seen
 
-    def read_colour_line(self, colour):
-        status = self.textpal(f"/R {colour}")
-        text = " ".join(self.guest.screen_text().split())
-        return status, text
-
 
 def run_checks(guest, framebuffer):
     checks = Checks(guest)
     check = checks.check
-
     if framebuffer:
         status = guest.run('test "$(cat /sys/class/graphics/fb0/bits_per_pixel)" -gt 8')
         check(status == 0, "the framebuffer console has more than 8 bits a pixel")
     start = checks.bar()
     check(near(start, DEFAULT_BLUE), f"the bar starts in the boot map's blue: {start}")
 
-    status = checks.textpal("/W 1 63 0 0")
-    shown = bar_colour(guest.picture())
-    check(status == 0 and near(shown, RED),
-          f"/W 1 63 0 0 (exit {status}) turns the bar drawn before it red: {shown}")
-    status, text = checks.read_colour_line(1)
-    check(status == 0 and "0x3F 0x00 0x00" in text,
-          f"a later run's /R 1 (exit {status}) reads what /W left: {text[-60:]!r}")
+    checks.shows("setsid -c textpal /W 1 63 0 0", 0, RED,
+                 "/W 1 63 0 0 turns the bar drawn before it red")
+    checks.reads("0x3F 0x00 0x00", "a later run's /R 1 reads what /W left")
 
     checks.bar()
     status, seen = checks.fade_colours("/F 2", interrupt=False)
@@ -161,25 +158,18 @@ def run_checks(guest, framebuffer):
     check(status == 255 and near(shown, RED),
           f"Ctrl-C mid-fade (exit {status}, after {seen[-1]}) leaves the bar red: {shown}")
 
-    status = checks.textpal("--reset")
-    shown = bar_colour(guest.picture())
-    check(status == 0 and near(shown, DEFAULT_BLUE),
-          f"--reset (exit {status}) puts the boot map's blue back on the bar: {shown}")
-    status, text = checks.read_colour_line(1)
-    check(status == 0 and "0x00 0x00 0x2A" in text,
-          f"after --reset /R 1 (exit {status}) reads the boot map: {text[-60:]!r}")
+    checks.shows("setsid -c textpal --reset", 0, DEFAULT_BLUE,
+                 "--reset puts the boot map's blue back on the bar")
+    checks.reads("0x00 0x00 0x2A", "after --reset /R 1 reads the boot map")
 
     # A user whose controlling terminal tty1 is not may not set the colour map: the colour
     # shows on tty1 alone, with a note, and a later run reads the map as it was.
     checks.bar()
-    status = guest.run("su user -c 'textpal /W 1 63 0 0'")
-    shown = bar_colour(guest.picture())
-    noted = "colour map cannot be set" in " ".join(guest.screen_text().split())
-    check(status == 0 and near(shown, RED) and noted,
-          f"/W by a user without rights (exit {status}, noted: {noted}) turns the bar red: {shown}")
-    status, text = checks.read_colour_line(1)
-    check(status == 0 and "0x00 0x00 0x2A" in text,
-          f"a later run's /R 1 (exit {status}) reads the map, unchanged: {text[-60:]!r}")
+    checks.shows("su user -c 'textpal /W 1 63 0 0'", 0, RED,
+                 "/W by a user without rights over tty1 turns the bar red")
+    check("colour map cannot be set" in " ".join(guest.screen_text().split()),
+          "and says that the colour map cannot be set")
+    checks.reads("0x00 0x00 0x2A", "a later run's /R 1 reads the map, unchanged")
     return checks.failures
 
 

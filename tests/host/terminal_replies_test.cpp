@@ -119,6 +119,15 @@ TEST(ColourAnswers, EachDeviceAttributesReplyClosesOneQuestion) {
     }
 }
 
+TEST(ColourAnswers, AQuestionNotAskedHasNoAnswer) {
+    ColourAnswers answers(SlotsThenDefaults());
+    answers.Add(Colour(kSlot, 3, "rgb:3/3/3"));
+    answers.Add(Colour(kSlot, kNoSlot, "rgb:0/0/0"));
+    EXPECT_EQ(answers.AnswerTo({kSlot, 0}), "rgb:0/0/0");
+    EXPECT_EQ(answers.AnswerTo({kSlot, 3}), std::nullopt);
+    EXPECT_EQ(answers.AnswerTo({kSlot, kNoSlot}), std::nullopt);
+}
+
 TEST(ColourAnswers, NoReplyIsKnownApart) {
     ColourAnswers answers(SlotsThenDefaults());
     EXPECT_FALSE(answers.AnyReply());

@@ -71,19 +71,20 @@ bool WriteAll(int fd, const std::string& text) {
     return true;
 }
 
-// What is asked, and where each answer goes.
-struct AskedColour {
-    ColourQuestion question;
-    std::optional<std::string> ColourTexts::*answer;  // a default colour's place
-    int slot;                                         // else the slot's place
-};
+// What is asked: the 16 slots, then the default foreground and background.
+std::vector<ColourQuestion> ColourQuestions() {
+    std::vector<ColourQuestion> questions;
+    for (int slot = 0; slot < 16; ++slot) questions.push_back({osc::kSlotColour, slot});
+    questions.push_back({osc::kForegroundColour, std::nullopt});
+    questions.push_back({osc::kBackgroundColour, std::nullopt});
+    return questions;
+}
 
-std::vector<AskedColour> AskedColours() {
-    std::vector<AskedColour> asked;
-    for (int slot = 0; slot < 16; ++slot) asked.push_back({{osc::kSlotColour, slot}, nullptr, slot});
-    asked.push_back({{osc::kForegroundColour, std::nullopt}, &ColourTexts::foreground, 0});
-    asked.push_back({{osc::kBackgroundColour, std::nullopt}, &ColourTexts::background, 0});
-    return asked;
+// Where the answer to a question goes.
+std::optional<std::string>& AnswerPlace(ColourTexts& colours, const ColourQuestion& question) {
+    if (question.oscNumber == osc::kForegroundColour) return colours.foreground;
+    if (question.oscNumber == osc::kBackgroundColour) return colours.background;
+    return colours.slots.at(static_cast<size_t>(question.slot.value()));
 }
 
 // A question followed by the Device Attributes request that closes it.
@@ -122,9 +123,7 @@ std::optional<ColourTexts> AskTerminalColours(int outputFd) {
     bool ownFd = false;
     const int fd = OpenAnswerChannel(outputFd, ownFd);
     if (fd < 0) return std::nullopt;
-    const std::vector<AskedColour> asked = AskedColours();
-    std::vector<ColourQuestion> questions;
-    for (const AskedColour& colour : asked) questions.push_back(colour.question);
+    const std::vector<ColourQuestion> questions = ColourQuestions();
     ColourAnswers answers(questions);
     {
         RawMode raw(fd);
@@ -135,10 +134,8 @@ std::optional<ColourTexts> AskTerminalColours(int outputFd) {
     if (ownFd) close(fd);
     if (!answers.AnyReply()) return std::nullopt;
     ColourTexts colours;
-    for (const AskedColour& colour : asked) {
-        std::optional<std::string>& place =
-            colour.answer ? colours.*colour.answer : colours.slots[colour.slot];
-        place = answers.AnswerTo(colour.question);
+    for (const ColourQuestion& question : questions) {
+        AnswerPlace(colours, question) = answers.AnswerTo(question);
     }
     return colours;
 }

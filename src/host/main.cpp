@@ -42,9 +42,9 @@ int Run(const HostOptions& options, const char* argv0, std::ostream& output) {
     LinuxConsoleDevice console(STDOUT_FILENO);
     LinuxConsolePalette consolePalette(console, std::cerr);
     OscPalette oscPalette(STDOUT_FILENO);
-    TerminalPalette& palette =
-        console.ConsoleMode() == ConsoleDevice::Mode::NotConsole ? static_cast<TerminalPalette&>(oscPalette)
-                                                                 : consolePalette;
+    TerminalPalette& palette = console.ConsoleMode() == ConsoleDevice::Mode::NotConsole
+                                   ? static_cast<TerminalPalette&>(oscPalette)
+                                   : consolePalette;
     if (options.reset) {
         output << palette.Reset();
         return 0;

@@ -57,8 +57,9 @@ Outcome RunOnConsole(FakeConsole& console, const std::vector<std::string>& argum
     LinuxConsolePalette palette(console, notes);
     const std::optional<StartColours> start = palette.ReadStartColours();
     EXPECT_TRUE(start.has_value());
-    const int exitCode = RunOnTerminal(FreshPc(), {arguments, "C:\\TEXTPAL", ColourDepth::TrueColour, ""},
-                                       palette, start.value_or(StartColours{}), 80, terminal, notes);
+    const HostRun run = {arguments, "C:\\TEXTPAL", ColourDepth::TrueColour, ""};
+    const int exitCode = RunOnTerminal(FreshPc(), run, palette, start.value_or(StartColours{}), 80,
+                                       terminal, notes);
     return {exitCode, terminal.str(), notes.str()};
 }
 
@@ -84,7 +85,7 @@ TEST(LinuxConsolePalette, StartsFromTheColourMapOnlyOnAConsoleShowingText) {
     EXPECT_EQ(start->foreground, BootMap()[7]) << "the console's default colours are 7 and 0";
     EXPECT_EQ(start->background, BootMap()[0]);
 
-    for (ConsoleDevice::Mode mode : {ConsoleDevice::Mode::NotConsole, ConsoleDevice::Mode::Graphics}) {
+    for (auto mode : {ConsoleDevice::Mode::NotConsole, ConsoleDevice::Mode::Graphics}) {
         console.mode = mode;
         EXPECT_FALSE(palette.ReadStartColours().has_value()) << int(mode);
     }

@@ -91,7 +91,7 @@ ConsoleColourMap BootColourMapFrom(const std::string& kernelCommandLine) {
                                  : name == "vt.default_blu" ? &Rgb8::blue
                                                             : nullptr;
         if (channel == nullptr) continue;
-        const std::optional<std::vector<uint8_t>> values = ParseChannelList(word.substr(equals + 1));
+        const auto values = ParseChannelList(word.substr(equals + 1));
         if (!values) continue;
         for (size_t i = 0; i < values->size(); ++i) map[i].*channel = (*values)[i];
     }
@@ -108,7 +108,9 @@ std::optional<ConsoleColourMap> LinuxConsoleDevice::ReadColourMap() {
     unsigned char bytes[kMapBytes];
     if (ioctl(fd_, GIO_CMAP, bytes) != 0) return std::nullopt;
     ConsoleColourMap map{};
-    for (size_t i = 0; i < map.size(); ++i) map[i] = {bytes[3 * i], bytes[3 * i + 1], bytes[3 * i + 2]};
+    for (size_t i = 0; i < map.size(); ++i) {
+        map[i] = {bytes[3 * i], bytes[3 * i + 1], bytes[3 * i + 2]};
+    }
     return map;
 }
 

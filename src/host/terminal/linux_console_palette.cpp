@@ -13,7 +13,7 @@ constexpr uint8_t kBackgroundSlot = 0;
 std::string Hex(unsigned value, int digits) {
     static const char* kDigits = "0123456789abcdef";
     std::string text(static_cast<size_t>(digits), '0');
-    for (int i = digits - 1; i >= 0; --i, value >>= 4) text[static_cast<size_t>(i)] = kDigits[value & 0x0F];
+    for (size_t i = text.size(); i > 0; --i, value >>= 4) text[i - 1] = kDigits[value & 0x0F];
     return text;
 }
 
@@ -66,7 +66,8 @@ std::string LinuxConsolePalette::PutBackDefaultColours() { return ""; }
 void LinuxConsolePalette::NoteMapRefused(ConsoleDevice::MapWrite result) {
     notes_ << "textpal: the console's colour map cannot be set from here ("
            << (result == ConsoleDevice::MapWrite::Refused
-                   ? "it is not this program's controlling terminal"
+                   ? "it is not this program's controlling terminal, and the program may not "
+                     "configure terminals"
                    : "the console refused it")
            << "): the colours show on this console only, until its palette is reloaded, and a "
               "later run starts from the colour map\n";

@@ -16,9 +16,9 @@ printf 'root:x:0:\nuser:x:1000:\n' > /etc/group
 exec 3<> /dev/ttyS0
 stty raw -echo <&3
 
-# A clear screen with a bar of ten blanks on the first row, its background in the console's
-# colour 4 (blue): the emulated VGA's text colour 1.
-bar() { printf '\033[H\033[2J\033[44m%10s\033[0m\n' ''; }
+# A clear screen with two bars of ten blanks on the first row, their backgrounds in the
+# console's colour 4 (blue), the emulated VGA's text colour 1, and colour 7 (light grey).
+bar() { printf '\033[H\033[2J\033[44m%10s\033[47m%10s\033[0m\n' '' ''; }
 
 echo ready >&3
 while read -r verb rest <&3; do

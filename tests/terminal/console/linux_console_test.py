@@ -28,15 +28,21 @@ COMMAND_LINE = ("rdinit=/init console=tty1 quiet loglevel=1 panic=-1 nomodeset l
 KVM_START_LIMIT_S = 15
 VIDEO_MODES = {"vga": "vga=normal", "fb": "vga=0x318"}  # 0x318: VESA 1024x768, 24 bits a pixel
 
-# The bar that the guest's "bar" draws: ten cells on the first row, sampled inside cells 2, 4
-# and 6 (9-dot cells on the VGA text console, 8-dot ones on the framebuffer).
+# The bars that the guest's "bar" draws: ten cells in colour 4 at the start of the first row,
+# sampled inside cells 2, 4 and 6, then ten in colour 7, sampled inside cells 13 to 18 (9-dot
+# cells on the VGA text console, 8-dot ones on the framebuffer); and a point on the empty screen
+# below them, in colour 0.
 BAR_POINTS = [(20, 8), (40, 8), (60, 8)]
+GREY_BAR_POINTS = [(120, 8), (135, 8), (150, 8)]
+SCREEN_POINTS = [(400, 200)]
 # How far a channel may be from the colour set: the VGA's DAC keeps 6 bits, a framebuffer of 16
 # bits 5.
 TOLERANCE = 12
 BLACK = (0, 0, 0)
 DEFAULT_BLUE = (0x00, 0x00, 0xAA)  # the kernel's boot map, colour 4 (the VGA's colour 1)
 RED = (0xFF, 0x00, 0x00)
+GREY = (0xAA, 0xAA, 0xAA)
+DARK_BLUE = (0x00, 0x00, 0x82)  # /W 0 0 0 32
 
 
 def near(colour, wanted):
@@ -50,11 +56,21 @@ def partly_darkened(colour, before):
             and not near(colour, BLACK))
 
 
-def bar_colour(picture):
-    colours = {picture.pixel(x, y) for x, y in BAR_POINTS}
+def colour_at(picture, points):
+    colours = {picture.pixel(x, y) for x, y in points}
     if len(colours) != 1:
-        raise GuestError(f"the bar is not one colour: {sorted(colours)}")
+        raise GuestError(f"{points} are not one colour: {sorted(colours)}")
     return colours.pop()
+
+
+def bar_colour(picture):
+    return colour_at(picture, BAR_POINTS)
+
+
+def fade_colours(picture):
+    """The colours of the bars and of the screen: colours 4, 7 and 0."""
+    return tuple(colour_at(picture, points)
+                 for points in (BAR_POINTS, GREY_BAR_POINTS, SCREEN_POINTS))
 
 
 def find_kernel():
@@ -117,15 +133,15 @@ class Checks:
     def fade_colours(self, switches, interrupt):
         """Starts textpal with a fade, takes pictures until it ends (or, with interrupt, until
         the bar shows half dark, then presses Ctrl-C). Returns the exit status and the bar
-        colours seen."""
+        colours seen (fade_colours)."""
         self.guest.start("setsid -c textpal " + switches)
         seen, status = [], None
         deadline = time.monotonic() + 60
         while status is None:
             if time.monotonic() > deadline:
                 raise GuestError(f"textpal {switches} did not end")
-            seen.append(bar_colour(self.guest.picture()))
-            if interrupt and partly_darkened(seen[-1], seen[0]):
+            seen.append(fade_colours(self.guest.picture()))
+            if interrupt and partly_darkened(seen[-1][0], seen[0][0]):
                 self.guest.press("ctrl", "c")
                 return self.guest.finished(), seen
             status = self.guest.finished(limit=0)
@@ -145,18 +161,26 @@ def run_checks(guest, framebuffer):
                  "/W 1 63 0 0 turns the bar drawn before it red")
     checks.reads("0x3F 0x00 0x00", "a later run's /R 1 reads what /W left")
 
+    # Colour 0, the console's background, made dark blue so that its fade shows.
+    checks.shows("setsid -c textpal /W 0 0 0 32", 0, RED, "/W 0 0 0 32 leaves the bar red")
     checks.bar()
     status, seen = checks.fade_colours("/F 2", interrupt=False)
-    check(any(partly_darkened(colour, RED) for colour in seen),
-          f"/F 2 darkens the bar as it fades: {len(seen)} pictures, {sorted(set(seen))[:8]}")
-    after = checks.bar()
-    check(status == 0 and near(after, RED), f"after /F 2 (exit {status}) colour 1 is red: {after}")
+    for index, (name, before) in enumerate([("the bar", RED), ("the grey bar", GREY),
+                                            ("the screen", DARK_BLUE)]):
+        check(any(partly_darkened(colours[index], before) for colours in seen),
+              f"/F 2 darkens {name} as it fades: {len(seen)} pictures, "
+              f"{sorted(set(colours[index] for colours in seen))[:8]}")
+    checks.bar()
+    after = fade_colours(guest.picture())
+    check(status == 0 and near(after[0], RED) and near(after[1], GREY) and near(after[2], DARK_BLUE),
+          f"after /F 2 (exit {status}) colours 1, 7 and 0 are back: {after}")
+    checks.shows("setsid -c textpal /W 0 0 0 0", 0, RED, "/W 0 0 0 0 leaves the bar red")
 
     checks.bar()
     status, seen = checks.fade_colours("/F 5", interrupt=True)
     shown = bar_colour(guest.picture())
     check(status == 255 and near(shown, RED),
-          f"Ctrl-C mid-fade (exit {status}, after {seen[-1]}) leaves the bar red: {shown}")
+          f"Ctrl-C mid-fade (exit {status}, after {seen[-1][0]}) leaves the bar red: {shown}")
 
     checks.shows("setsid -c textpal --reset", 0, DEFAULT_BLUE,
                  "--reset puts the boot map's blue back on the bar")

@@ -128,6 +128,7 @@ TEST(LinuxConsolePalette, AFadeDarkensEverySlotAndGivesTheMapsOwnColoursBack) {
 
 TEST(LinuxConsolePalette, CtrlCMidFadePutsBackWhatTheMapHolds) {
     FakeConsole console;
+    console.keepsDrawnColours = true;
     std::ostringstream notes;
     LinuxConsolePalette palette(console, notes);
     emu::Machine machine;
@@ -148,6 +149,8 @@ TEST(LinuxConsolePalette, CtrlCMidFadePutsBackWhatTheMapHolds) {
                  colour.blue);
         EXPECT_TRUE(Has(back, expected)) << "slot " << int(slot) << ": " << back;
     }
+    EXPECT_EQ(back.substr(back.size() - std::string(kRedraw).size()), kRedraw)
+        << "redrawn after the colours are back";
     palette.KeepColours();
     EXPECT_TRUE(console.writes.empty()) << "the map keeps the colours before the fade";
 }

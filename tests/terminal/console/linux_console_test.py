@@ -35,6 +35,9 @@ VIDEO_MODES = {"vga": "vga=normal", "fb": "vga=0x318"}  # 0x318: VESA 1024x768, 
 BAR_POINTS = [(20, 8), (40, 8), (60, 8)]
 GREY_BAR_POINTS = [(120, 8), (135, 8), (150, 8)]
 SCREEN_POINTS = [(400, 200)]
+# In /D's grid drawn from the top of the screen: the first cell of the row of background 12,
+# attribute C0h, a blank in its background colour.
+GRID_C0_POINTS = [(2, 196), (4, 200), (6, 204)]
 # How far a channel may be from the colour set: the VGA's DAC keeps 6 bits, a framebuffer of 16
 # bits 5.
 TOLERANCE = 12
@@ -43,6 +46,7 @@ DEFAULT_BLUE = (0x00, 0x00, 0xAA)  # the kernel's boot map, colour 4 (the VGA's 
 RED = (0xFF, 0x00, 0x00)
 GREY = (0xAA, 0xAA, 0xAA)
 DARK_BLUE = (0x00, 0x00, 0x82)  # /W 0 0 0 32
+DARK_RED, BRIGHT_RED = (0xAA, 0x00, 0x00), (0xFF, 0x55, 0x55)
 
 
 def near(colour, wanted):
@@ -154,6 +158,14 @@ def run_checks(guest, framebuffer):
     if framebuffer:
         status = guest.run('test "$(cat /sys/class/graphics/fb0/bits_per_pixel)" -gt 8')
         check(status == 0, "the framebuffer console has more than 8 bits a pixel")
+
+    # Attribute C0h: a bright red background with /I, a dark one (blinking text) without.
+    for switches, wanted in [("/I /D", BRIGHT_RED), ("/D", DARK_RED)]:
+        status = guest.run("printf '\\033[H\\033[2J'; setsid -c textpal " + switches)
+        shown = colour_at(guest.picture(), GRID_C0_POINTS)
+        check(status == 0 and near(shown, wanted),
+              f"{switches} (exit {status}) draws attribute C0h on {wanted}: {shown}")
+
     start = checks.bar()
     check(near(start, DEFAULT_BLUE), f"the bar starts in the boot map's blue: {start}")
 

@@ -1,4 +1,4 @@
-// The Linux console through its ioctls and the kernel's parameters in sysfs.
+// The Linux console through its ioctls, and the kernel's state in /proc and /sys.
 #include "host/terminal/linux_console_device.h"
 
 #include <dirent.h>

@@ -172,6 +172,15 @@ def run_checks(guest, framebuffer):
     checks.shows("setsid -c textpal /W 1 63 0 0", 0, RED,
                  "/W 1 63 0 0 turns the bar drawn before it red")
     checks.reads("0x3F 0x00 0x00", "a later run's /R 1 reads what /W left")
+    status = guest.run("setsid -c textpal /T")
+    table = " ".join(guest.screen_text().split())
+    check(status == 0 and "Color: 1 Palette Value: 0x01 RGB Value: 3F,00,00" in table
+          and "Color: 4 Palette Value: 0x04 RGB Value: 2A,00,00" in table,
+          f"/T (exit {status}) shows the colours in the map: {table[:160]!r}")
+    # Whatever the console answered to textpal would be waiting in tty1's input now.
+    status = guest.run("stty -icanon min 0 time 0; left=$(dd bs=1 count=64 2> /dev/null | wc -c);"
+                       " stty icanon; test $left -eq 0")
+    check(status == 0, "nothing is left in tty1's input for the shell")
 
     # Colour 0, the console's background, made dark blue so that its fade shows.
     checks.shows("setsid -c textpal /W 0 0 0 32", 0, RED, "/W 0 0 0 32 leaves the bar red")

@@ -134,10 +134,10 @@ class Checks:
         text = " ".join(self.guest.screen_text().split())
         self.check(status == 0 and colour_1 in text, f"{what} (exit {status}): {text[-60:]!r}")
 
-    def fade_colours(self, switches, interrupt):
-        """Starts textpal with a fade, takes pictures until it ends (or, with interrupt, until
-        the bar shows half dark, then presses Ctrl-C). Returns the exit status and the bar
-        colours seen (fade_colours)."""
+    def fade_colours(self, switches, interrupt_from=None):
+        """Starts textpal with a fade, takes pictures until it ends (or, with interrupt_from,
+        until the bar shows that colour half dark, then presses Ctrl-C). Returns the exit status
+        and the colours seen (fade_colours)."""
         self.guest.start("setsid -c textpal " + switches)
         seen, status = [], None
         deadline = time.monotonic() + 60
@@ -145,7 +145,7 @@ class Checks:
             if time.monotonic() > deadline:
                 raise GuestError(f"textpal {switches} did not end")
             seen.append(fade_colours(self.guest.picture()))
-            if interrupt and partly_darkened(seen[-1][0], seen[0][0]):
+            if interrupt_from and partly_darkened(seen[-1][0], interrupt_from):
                 self.guest.press("ctrl", "c")
                 return self.guest.finished(), seen
             status = self.guest.finished(limit=0)
@@ -185,7 +185,7 @@ def run_checks(guest, framebuffer):
     # Colour 0, the console's background, made dark blue so that its fade shows.
     checks.shows("setsid -c textpal /W 0 0 0 32", 0, RED, "/W 0 0 0 32 leaves the bar red")
     checks.bar()
-    status, seen = checks.fade_colours("/F 2", interrupt=False)
+    status, seen = checks.fade_colours("/F 2")
     for index, (name, before) in enumerate([("the bar", RED), ("the grey bar", GREY),
                                             ("the screen", DARK_BLUE)]):
         check(any(partly_darkened(colours[index], before) for colours in seen),
@@ -198,7 +198,7 @@ def run_checks(guest, framebuffer):
     checks.shows("setsid -c textpal /W 0 0 0 0", 0, RED, "/W 0 0 0 0 leaves the bar red")
 
     checks.bar()
-    status, seen = checks.fade_colours("/F 5", interrupt=True)
+    status, seen = checks.fade_colours("/F 5", interrupt_from=RED)
     shown = bar_colour(guest.picture())
     check(status == 255 and near(shown, RED),
           f"Ctrl-C mid-fade (exit {status}, after {seen[-1][0]}) leaves the bar red: {shown}")

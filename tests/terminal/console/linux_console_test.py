@@ -4,8 +4,9 @@ here (busybox and a static textpal), textpal runs on tty1 as its controlling ter
 pictures of the screen taken through QMP are checked by pixel. "vga" runs on the VGA text
 console, "fb" on a framebuffer console (vesafb, 24 bits a pixel).
 
-Usage: linux_console_test.py vga|fb TEXTPAL_STATIC [--accel kvm|tcg] [--keep DIR]
-Exits 77 (skipped) when QEMU, a kernel or a static busybox is missing."""
+Usage: linux_console_test.py vga|fb TEXTPAL_STATIC [--accel kvm|tcg] [--keep DIR] [--verdicts]
+Exits 77 (skipped) when QEMU, a kernel or a static busybox is missing. --verdicts ends the output
+with a verdict a line for each column of the terminal matrix ("/W ok", "/F FAIL: why")."""
 
 import argparse
 import glob
@@ -107,15 +108,23 @@ def make_initramfs(path, busybox, textpal, work):
         out.write(archive.finish())
 
 
+# The terminal matrix's columns, which the checks are filed under.
+MATRIX_COLUMNS = ["/W", "/R", "/T", "/F", "Ctrl-C", "--reset", "input"]
+
+
 class Checks:
     def __init__(self, guest):
         self.guest = guest
         self.failures = []
+        self.column = None  # the matrix column the checks made now go under
+        self.verdicts = {}  # column: its first failure, or None
 
     def check(self, ok, what):
         print(("ok   " if ok else "FAIL ") + what)
         if not ok:
             self.failures.append(what)
+        if self.column and self.verdicts.get(self.column) is None:
+            self.verdicts[self.column] = None if ok else what
 
     def bar(self):
         self.guest.run("bar")
@@ -160,29 +169,35 @@ def run_checks(guest, framebuffer):
         check(status == 0, "the framebuffer console has more than 8 bits a pixel")
 
     # Attribute C0h: a bright red background with /I, a dark one (blinking text) without.
+    checks.column = "/T"
     for switches, wanted in [("/I /D", BRIGHT_RED), ("/D", DARK_RED)]:
         status = guest.run("printf '\\033[H\\033[2J'; setsid -c textpal " + switches)
         shown = colour_at(guest.picture(), GRID_C0_POINTS)
         check(status == 0 and near(shown, wanted),
               f"{switches} (exit {status}) draws attribute C0h on {wanted}: {shown}")
 
+    checks.column = "/W"
     start = checks.bar()
     check(near(start, DEFAULT_BLUE), f"the bar starts in the boot map's blue: {start}")
 
     checks.shows("setsid -c textpal /W 1 63 0 0", 0, RED,
                  "/W 1 63 0 0 turns the bar drawn before it red")
+    checks.column = "/R"
     checks.reads("0x3F 0x00 0x00", "a later run's /R 1 reads what /W left")
+    checks.column = "/T"
     status = guest.run("setsid -c textpal /T")
     table = " ".join(guest.screen_text().split())
     check(status == 0 and "Color: 1 Palette Value: 0x01 RGB Value: 3F,00,00" in table
           and "Color: 4 Palette Value: 0x04 RGB Value: 2A,00,00" in table,
           f"/T (exit {status}) shows the colours in the map: {table[:160]!r}")
     # Whatever the console answered to textpal would be waiting in tty1's input now.
+    checks.column = "input"
     status = guest.run("stty -icanon min 0 time 0; left=$(dd bs=1 count=64 2> /dev/null | wc -c);"
                        " stty icanon; test $left -eq 0")
     check(status == 0, "nothing is left in tty1's input for the shell")
 
     # Colour 0, the console's background, made dark blue so that its fade shows.
+    checks.column = "/F"
     checks.shows("setsid -c textpal /W 0 0 0 32", 0, RED, "/W 0 0 0 32 leaves the bar red")
     checks.bar()
     status, seen = checks.fade_colours("/F 2")
@@ -197,25 +212,29 @@ def run_checks(guest, framebuffer):
           f"after /F 2 (exit {status}) colours 1, 7 and 0 are back: {after}")
     checks.shows("setsid -c textpal /W 0 0 0 0", 0, RED, "/W 0 0 0 0 leaves the bar red")
 
+    checks.column = "Ctrl-C"
     checks.bar()
     status, seen = checks.fade_colours("/F 5", interrupt_from=RED)
     shown = bar_colour(guest.picture())
     check(status == 255 and near(shown, RED),
           f"Ctrl-C mid-fade (exit {status}, after {seen[-1][0]}) leaves the bar red: {shown}")
 
+    checks.column = "--reset"
     checks.shows("setsid -c textpal --reset", 0, DEFAULT_BLUE,
                  "--reset puts the boot map's blue back on the bar")
     checks.reads("0x00 0x00 0x2A", "after --reset /R 1 reads the boot map")
 
     # A user whose controlling terminal tty1 is not may not set the colour map: the colour
     # shows on tty1 alone, with a note, and a later run reads the map as it was.
+    checks.column = "/W"
     checks.bar()
     checks.shows("su user -c 'textpal /W 1 63 0 0'", 0, RED,
                  "/W by a user without rights over tty1 turns the bar red")
     check("colour map cannot be set" in " ".join(guest.screen_text().split()),
           "and says that the colour map cannot be set")
+    checks.column = "/R"
     checks.reads("0x00 0x00 0x2A", "a later run's /R 1 reads the map, unchanged")
-    return checks.failures
+    return checks
 
 
 def main():
@@ -225,6 +244,8 @@ def main():
     parser.add_argument("--accel", choices=["kvm", "tcg"])
     parser.add_argument("--busybox", default="/bin/busybox")
     parser.add_argument("--keep", help="keep the pictures and the QEMU log in this folder")
+    parser.add_argument("--verdicts", action="store_true",
+                        help="end with a verdict for each column of the terminal matrix")
     options = parser.parse_args()
 
     kernel = find_kernel()
@@ -256,19 +277,28 @@ def main():
             accel = "tcg"
             guest = GuestConsole(kernel, initramfs, command_line, work, accel)
         try:
-            failures = run_checks(guest, options.console == "fb")
+            checks = run_checks(guest, options.console == "fb")
         finally:
             guest.close()
     except GuestError as error:
         print(f"FAIL {error} (pictures and the QEMU log in {work})" if options.keep else
               f"FAIL {error}")
+        if options.verdicts:
+            print("mode live")
+            for column in MATRIX_COLUMNS:
+                print(f"{column} FAIL: {error}")
         return 1
     finally:
         if not options.keep:
             shutil.rmtree(work, ignore_errors=True)
     print(f"{options.console} console, {accel}: {time.monotonic() - started:.1f} s, "
-          f"{len(failures)} failed")
-    return 1 if failures else 0
+          f"{len(checks.failures)} failed")
+    if options.verdicts:
+        print("mode live")
+        for column in MATRIX_COLUMNS:
+            failure = checks.verdicts[column]
+            print(f"{column} ok" if failure is None else f"{column} FAIL: {failure}")
+    return 1 if checks.failures else 0
 
 
 if __name__ == "__main__":

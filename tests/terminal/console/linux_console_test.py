@@ -4,7 +4,7 @@ here (busybox and a static textpal), textpal runs on tty1 as its controlling ter
 pictures of the screen taken through QMP are checked by pixel. "vga" runs on the VGA text
 console, "fb" on a framebuffer console (vesafb, 24 bits a pixel).
 
-Usage: linux_console_test.py vga|fb TEXTPAL_STATIC [--accel kvm|tcg] [--keep DIR] [--verdicts]
+Usage: linux_console_test.py vga|fb TEXTPAL [--accel kvm|tcg] [--keep DIR] [--verdicts]
 Exits 77 (skipped) when QEMU, a kernel or a static busybox is missing. --verdicts ends the output
 with a verdict a line for each column of the terminal matrix ("/W ok", "/F FAIL: why")."""
 

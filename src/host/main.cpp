@@ -16,6 +16,7 @@
 #include "host/terminal/linux_console_palette.h"
 #include "host/terminal/osc_palette.h"
 #include "host/terminal/terminal_run.h"
+#include "host/terminal/terminfo_colours.h"
 
 namespace {
 
@@ -53,8 +54,13 @@ int Run(const HostOptions& options, const char* argv0, std::ostream& output) {
     HostRun run;
     run.arguments = options.dosArguments;
     run.dosProgramPath = DosProgramPath(ExecutablePath(argv0));
-    run.colourDepth = ChooseColourDepth(isatty(STDOUT_FILENO) == 1, getenv("TERM"), getenv("NO_COLOR"),
-                                    getenv("COLORTERM"));
+    run.colourDepth = ChooseColourDepth({.when = options.colour,
+                                         .outputIsTerminal = isatty(STDOUT_FILENO) == 1,
+                                         .term = getenv("TERM"),
+                                         .noColor = getenv("NO_COLOR"),
+                                         .cliColorForce = getenv("CLICOLOR_FORCE"),
+                                         .colorTerm = getenv("COLORTERM"),
+                                         .terminfoColours = TerminfoColours});
     run.pngFile = options.pngFile;
     // The one emulated PC of the process, powered on as it is made.
     emu::Machine& pc = emu::Pc();

@@ -9,12 +9,15 @@
 #include "host/cli/command_line.h"
 #include "host/cli/ctrl_break.h"
 #include "host/cli/host_options.h"
+#include "host/cli/hosted_program.h"
 #include "host/cli/output_file.h"
 #include "host/picture/colour_depth.h"
 #include "host/run/host_run.h"
+#include "host/terminal/linux_console.h"
 #include "host/terminal/linux_console_device.h"
 #include "host/terminal/linux_console_palette.h"
 #include "host/terminal/osc_palette.h"
+#include "host/terminal/terminal_keyboard.h"
 #include "host/terminal/terminal_run.h"
 #include "host/terminal/terminfo_colours.h"
 
@@ -34,18 +37,18 @@ int Run(const HostOptions& options, const char* argv0, std::ostream& output) {
             output << VersionText();
             return 0;
         case HostOptions::Action::kUsageError:
-            std::cerr << "textpal: " << options.error << "\n" << HostUsage();
+            std::cerr << TheHostedProgram().name << ": " << options.error << "\n" << HostUsage();
             return kUsageErrorExit;
         case HostOptions::Action::kRun:
             break;
     }
     // The Linux console is known by its answer to KDGETMODE, never by TERM.
+    const bool onLinuxConsole = IsLinuxConsole(STDOUT_FILENO);
     LinuxConsoleDevice console(STDOUT_FILENO);
     LinuxConsolePalette consolePalette(console, std::cerr);
     OscPalette oscPalette(STDOUT_FILENO);
-    TerminalPalette& palette = console.ConsoleMode() == ConsoleDevice::Mode::NotConsole
-                                   ? static_cast<TerminalPalette&>(oscPalette)
-                                   : consolePalette;
+    TerminalPalette& palette =
+        onLinuxConsole ? static_cast<TerminalPalette&>(consolePalette) : oscPalette;
     if (options.reset) {
         output << palette.Reset();
         return 0;
@@ -62,6 +65,11 @@ int Run(const HostOptions& options, const char* argv0, std::ostream& output) {
                                          .colorTerm = getenv("COLORTERM"),
                                          .terminfoColours = TerminfoColours});
     run.pngFile = options.pngFile;
+    // The program's keys: the terminal's (in raw mode while the program reads them) or what
+    // standard input holds.
+    TerminalKeyboard keyboard(STDIN_FILENO);
+    run.keyboard = &keyboard;
+    if (onLinuxConsole) run.linuxConsoleFd = STDOUT_FILENO;
     // The one emulated PC of the process, powered on as it is made.
     emu::Machine& pc = emu::Pc();
     CatchCtrlC(pc);

@@ -1,21 +1,53 @@
 // A run in terminal mode: the machine's changes sent to the terminal as they happen.
 #include "host/terminal/terminal_run.h"
 
-#include "front/program.h"
+#include "host/terminal/cursor_look.h"
+#include "host/terminal/linux_console.h"
 #include "host/terminal/live_screen.h"
 #include "host/terminal/palette_follower.h"
+#include "runtime/program_entry.h"
+
+#include <optional>
 
 namespace {
 
-// Sends each change the machine reports to the terminal as it happens.
+// Sends each change the machine reports to the terminal as it happens: colours, cells, the
+// cursor's look, and on the Linux console the speaker.
 class TerminalFollower : public emu::MachineObserver {
 public:
     TerminalFollower(const emu::Machine& machine, PaletteFollower& palette, LiveScreen& screen,
-                     std::ostream& terminal)
-        : machine_(machine), palette_(palette), screen_(screen), terminal_(terminal) {}
+                     std::ostream& terminal, int linuxConsoleFd)
+        : machine_(machine), palette_(palette), screen_(screen), terminal_(terminal),
+          linuxConsoleFd_(linuxConsoleFd), look_(ShownLook()) {}
 
     void PaletteChanged() override { Send(palette_.Follow(machine_)); }
-    void ScreenChanged(bool cleared) override { Send(screen_.Follow(machine_, cleared)); }
+    void ScreenChanged(bool cleared) override {
+        std::string text = screen_.Follow(machine_, cleared);
+        const CursorLook look = ShownLook();
+        if (look != look_) {
+            look_ = look;
+            lookChanged_ = true;
+            text += screen_.PlaceCursor(machine_) + CursorLookSequence(look, linuxConsoleFd_ >= 0);
+        }
+        Send(text);
+    }
+    void SpeakerChanged() override {
+        if (linuxConsoleFd_ < 0) return;
+        // Count 0 is 65536 to the timer: the lowest tone, the nearest KIOCSOUND can sound.
+        const uint16_t count = machine_.PitChannel2Count();
+        const uint16_t lowest = 0xFFFF;
+        SoundConsoleSpeaker(linuxConsoleFd_,
+                            machine_.SpeakerSounding() ? (count != 0 ? count : lowest) : 0);
+    }
+
+    // Before the program waits for a key: the terminal's cursor where the program's is.
+    void ShowCursor() { Send(screen_.PlaceCursor(machine_)); }
+
+    // At the end: the terminal's own cursor back if the program changed its look, and silence.
+    std::string PutBack() {
+        if (linuxConsoleFd_ >= 0) SoundConsoleSpeaker(linuxConsoleFd_, 0);
+        return lookChanged_ ? DefaultCursorSequence(linuxConsoleFd_ >= 0) : "";
+    }
 
     void Send(const std::string& text) {
         if (text.empty()) return;
@@ -24,10 +56,34 @@ public:
     }
 
 private:
+    CursorLook ShownLook() const {
+        return LookOfCursorShape(machine_.CursorShape(), machine_.CharacterHeight());
+    }
+
     const emu::Machine& machine_;
     PaletteFollower& palette_;
     LiveScreen& screen_;
     std::ostream& terminal_;
+    int linuxConsoleFd_;
+    CursorLook look_;
+    bool lookChanged_ = false;
+};
+
+// The run's keyboard, with the terminal's cursor put where the program's is whenever the
+// program asks for a key.
+class KeyboardShowingCursor : public emu::KeyboardFeed {
+public:
+    KeyboardShowingCursor(emu::KeyboardFeed& keyboard, TerminalFollower& follower)
+        : keyboard_(keyboard), follower_(follower) {}
+    void TypeKeys(emu::Machine& pc, bool wait) override {
+        follower_.ShowCursor();
+        keyboard_.TypeKeys(pc, wait);
+    }
+    void ProgramEnded() override { keyboard_.ProgramEnded(); }
+
+private:
+    emu::KeyboardFeed& keyboard_;
+    TerminalFollower& follower_;
 };
 
 }  // namespace
@@ -38,11 +94,15 @@ int RunOnTerminal(emu::Machine& pc, const HostRun& run, TerminalPalette& palette
     const std::string tail = StartEmulatedPc(pc, run, notes);
     PaletteFollower colours(palette, start, pc);
     LiveScreen screen(terminalColumns, palette.TextRendition());
-    TerminalFollower follower(pc, colours, screen, terminal);
+    TerminalFollower follower(pc, colours, screen, terminal, run.linuxConsoleFd);
     pc.SetObserver(&follower);
+    std::optional<KeyboardShowingCursor> keyboard;
+    if (run.keyboard != nullptr) pc.SetKeyboardFeed(&keyboard.emplace(*run.keyboard, follower));
     const uint8_t exitCode = emu::RunProgram(ProgramEntry, tail);
+    pc.SetKeyboardFeed(run.keyboard);
     pc.SetObserver(nullptr);
-    follower.Send(screen.Follow(pc, false) + colours.PutBack(pc) + screen.Finish(pc));
+    follower.Send(screen.Follow(pc, false) + colours.PutBack(pc) + follower.PutBack() +
+                  screen.Finish(pc));
     palette.KeepColours();
     if (!WritePictureIfAsked(pc, run, notes)) return kPictureNotWrittenExit;
     return exitCode;

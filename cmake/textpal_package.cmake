@@ -16,7 +16,9 @@ foreach(header text/bounded_text.h text/text_ops.h runtime/process.h runtime/tex
   install(FILES src/${header} DESTINATION ${TEXTPAL_INSTALL_INCLUDEDIR}/${header_dir}
           COMPONENT dev EXCLUDE_FROM_ALL)
 endforeach()
-file(GLOB console_headers CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/console/*.h)
+set(console_headers attributes.h console_device.h console_state.h cursor.h cursor_shapes.h
+                    delay_tone_keyboard.h scrolling.h)
+list(TRANSFORM console_headers PREPEND ${CMAKE_SOURCE_DIR}/src/console/)
 install(FILES ${console_headers} DESTINATION ${TEXTPAL_INSTALL_INCLUDEDIR}/console
         COMPONENT dev EXCLUDE_FROM_ALL)
 

@@ -25,18 +25,22 @@ function(textpal_dos_program target output)
                    INPUTS ${startup} ${objects})
 endfunction()
 
+# The sources of the modules in src/<dir>, as their host libraries list them.
 function(textpal_dos_sources variable)
   set(sources)
   foreach(dir ${ARGN})
-    file(GLOB module_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${dir}/*.cpp)
+    get_property(module_sources GLOBAL PROPERTY textpal_sources_${dir})
     list(APPEND sources ${module_sources})
   endforeach()
   set(${variable} ${sources} PARENT_SCOPE)
 endfunction()
 
 textpal_dos_sources(textpal_dos_sources text runtime console palette front)
-file(GLOB TEXTPAL_DOS_PLATFORM_SOURCES CONFIGURE_DEPENDS ${TEXTPAL_DOS_DIR}/*.cpp
-     ${TEXTPAL_DOS_DIR}/interrupt_stubs.S)
+set(TEXTPAL_DOS_PLATFORM_SOURCES)
+foreach(source bios_calls.cpp dos_services.cpp far_memory.cpp memory_functions.cpp ports.cpp
+               process_handlers.cpp segments.cpp interrupt_stubs.S)
+  list(APPEND TEXTPAL_DOS_PLATFORM_SOURCES ${TEXTPAL_DOS_DIR}/${source})
+endforeach()
 
 textpal_dos_program(textpal_com TEXTPAL.COM ${textpal_dos_sources} ${TEXTPAL_DOS_PLATFORM_SOURCES})
 # The same program with the whole console library linked in, for its size (the README reports

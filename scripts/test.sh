@@ -12,11 +12,13 @@ cd "$(dirname "$0")/.."
 # check the Debian package, the installation and the manual page; clang and libclang-rt-14-dev for
 # the fuzzer; for textpal on real terminals: the terminals (tmux, screen, xterm, rxvt-unicode,
 # mlterm, stterm, and VTE through python3-gi and gir1.2-vte-2.91), xvfb, xdotool for their keys
-# and x11-apps and x11-utils for their pictures. konsole, zutty, kitty and alacritty are left to
-# scripts/terminal-matrix.sh: too large for CI.
+# and x11-apps and x11-utils for their pictures (konsole, zutty, kitty and alacritty are left to
+# scripts/terminal-matrix.sh: too large for CI); linux-image-amd64 and busybox-static for textpal
+# on the Linux console in QEMU.
 scripts/install-deps.sh dosbox python3 qemu-system-x86 seabios vgabios dpkg-dev debhelper lintian \
   file man-db groff-base mandoc clang libclang-rt-14-dev tmux screen xterm rxvt-unicode mlterm \
-  stterm python3-gi gir1.2-vte-2.91 xvfb xdotool x11-apps x11-utils
+  stterm python3-gi gir1.2-vte-2.91 xvfb xdotool x11-apps x11-utils linux-image-amd64 \
+  busybox-static
 jobs=$(nproc)
 
 # A build/ that scripts/textpal.sh made (with Ninja, tests off) is kept and its tests turned on.

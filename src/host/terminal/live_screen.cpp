@@ -18,18 +18,19 @@ constexpr emu::Cell kPlainCell = {0x20, kPlainAttribute};
 
 }  // namespace
 
+int ForegroundSgr(uint8_t ansiSlot) { return ansiSlot < 8 ? 30 + ansiSlot : 90 + ansiSlot - 8; }
+
 std::string IndexedRendition(uint8_t attribute, bool blinkEnabled) {
     const AttributeColours colours = ColoursOf(attribute, blinkEnabled);
     const uint8_t foreground = AnsiSlotOfTextColour(colours.foreground);
     const uint8_t background = AnsiSlotOfTextColour(colours.background);
-    const int foregroundCode = foreground < 8 ? 30 + foreground : 90 + foreground - 8;
     const int backgroundCode = background < 8 ? 40 + background : 100 + background - 8;
-    return "\x1b[0;" + std::to_string(foregroundCode) + ';' + std::to_string(backgroundCode) +
-           (colours.blinking ? ";5m" : "m");
+    return "\x1b[0;" + std::to_string(ForegroundSgr(foreground)) + ';' +
+           std::to_string(backgroundCode) + (colours.blinking ? ";5m" : "m");
 }
 
-LiveScreen::LiveScreen(unsigned terminalColumns)
-    : terminalColumns_(terminalColumns), lines_(1) {}
+LiveScreen::LiveScreen(unsigned terminalColumns, Rendition rendition)
+    : terminalColumns_(terminalColumns), renditionOf_(rendition), lines_(1) {}
 
 std::string LiveScreen::PlainColours() {
     if (rendition_ == kDefaultColours) return "";
@@ -65,7 +66,7 @@ std::string LiveScreen::MoveTo(size_t line, unsigned column) {
         // A gap of blanks on the line is written as blanks, so that the line reads as text: in
         // light grey on black when drawing in indexed colours, else in the default colours.
         if (rendition_ != kDefaultColours) {
-            const std::string plain = IndexedRendition(kPlainAttribute, blink_);
+            const std::string plain = renditionOf_(kPlainAttribute, blink_);
             if (plain != rendition_) text += plain;
             rendition_ = plain;
         }
@@ -91,7 +92,7 @@ std::string LiveScreen::Draw(emu::Cell cell, bool blink) {
     if (IsPlainBlank(cell)) {
         text += PlainColours();
     } else {
-        const std::string rendition = IndexedRendition(cell.attribute, blink);
+        const std::string rendition = renditionOf_(cell.attribute, blink);
         if (rendition != rendition_) {
             text += rendition;
             rendition_ = rendition;

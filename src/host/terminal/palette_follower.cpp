@@ -82,7 +82,7 @@ std::string PaletteFollower::Follow(const emu::Machine& machine) {
         fadeShift_ = shift;
         text += DefaultColoursChange();
     }
-    return text;
+    return text.empty() ? text : text + palette_.ShowChanges();
 }
 
 std::string PaletteFollower::PutBack(const emu::Machine& machine) {
@@ -93,5 +93,5 @@ std::string PaletteFollower::PutBack(const emu::Machine& machine) {
     }
     shown_ = beforeFade_;
     fadeShift_ = 0;
-    return text + DefaultColoursChange();
+    return text + DefaultColoursChange() + palette_.ShowChanges();
 }

@@ -100,7 +100,7 @@ int RunOnTerminal(emu::Machine& pc, const HostRun& run, TerminalPalette& palette
                   std::ostream& notes) {
     const std::string tail = StartEmulatedPc(pc, run, notes);
     PaletteFollower colours(palette, start, pc);
-    LiveScreen screen(terminalColumns);
+    LiveScreen screen(terminalColumns, palette.TextRendition());
     TerminalFollower follower(pc, colours, screen, terminal, run.linuxConsoleFd);
     pc.SetObserver(&follower);
     std::optional<KeyboardShowingCursor> keyboard;
@@ -110,6 +110,7 @@ int RunOnTerminal(emu::Machine& pc, const HostRun& run, TerminalPalette& palette
     pc.SetObserver(nullptr);
     follower.Send(screen.Follow(pc, false) + WithRedraw(colours.PutBack(pc)) + follower.PutBack() +
                   screen.Finish(pc));
+    palette.KeepColours();
     if (!WritePictureIfAsked(pc, run, notes)) return kPictureNotWrittenExit;
     return exitCode;
 }

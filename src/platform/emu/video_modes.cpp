@@ -178,6 +178,8 @@ void SetVideoMode(Machine::State& state, uint8_t modeAndFlags) {
 
     state.attributeMode = info->attributeMode;
     state.colourSelect = 0;
+    state.colourPlaneEnable = 0x0F;
+    state.horizontalPanning = graphics ? 0 : 8;  // 9-dot text cells start one dot in
     state.pelMask = 0xFF;
     LoadModeColours(state, info->colours);
     LoadRomFont(state, info->characterHeight, 0, false);

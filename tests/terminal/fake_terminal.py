@@ -103,7 +103,8 @@ class Run:
     byte the terminal got, echoes included); left_for_shell; modes_before, modes_after (termios);
     colours_before, colours_after, colours_while_stopped (the terminal's 16 slots and default
     colours); stopped_by (the signal that stopped a job nobody continued, which was then
-    killed); reads (how many read calls textpal made in all); rendition_plain_at_end; questions (how many colour questions and Device Attributes
+    killed); reads, writes (how many read and write calls textpal made in all) and bytes_written;
+    rendition_plain_at_end; questions (how many colour questions and Device Attributes
     requests textpal wrote)."""
 
 
@@ -248,7 +249,7 @@ class Terminal:
         result.colours_before = self.colours()
         result.colours_while_stopped = None
         result.stopped_by = None
-        result.reads = None
+        result.reads = result.writes = result.bytes_written = None
         events_read, events_write = os.pipe()
         control_read, control_write = os.pipe()
         if self.keys_before:
@@ -359,8 +360,12 @@ class Terminal:
                             result.stopped_by = int(value)
                             os.killpg(textpal, signal.SIGKILL)
                             os.write(control_write, b"fg\n")
-                    elif word == b"reads":
+                    elif word == b"syscr":
                         result.reads = int(value)
+                    elif word == b"syscw":
+                        result.writes = int(value)
+                    elif word == b"wchar":
+                        result.bytes_written = int(value)
                     elif word == b"exited":
                         status = ("exit", int(value) >> 8) if int(value) & 0x7F == 0 else (
                             "signal", int(value) & 0x7F)
@@ -428,8 +433,10 @@ class Terminal:
             info = os.waitid(os.P_PID, child, os.WEXITED | os.WSTOPPED | os.WNOWAIT)
             if info.si_code not in (os.CLD_STOPPED, os.CLD_TRAPPED):
                 with open("/proc/%d/io" % child) as io:
-                    reads = re.search(r"syscr: (\d+)", io.read()).group(1)
-                os.write(events, b"reads %s\n" % reads.encode())
+                    counts = io.read()
+                for name in ("syscr", "syscw", "wchar"):
+                    count = re.search(name + r": (\d+)", counts).group(1)
+                    os.write(events, b"%s %s\n" % (name.encode(), count.encode()))
             _, status = os.waitpid(child, os.WUNTRACED)
             if os.WIFSTOPPED(status):
                 os.tcsetpgrp(slave, os.getpgrp())

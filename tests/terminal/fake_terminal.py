@@ -20,6 +20,7 @@ when its output contains given bytes, or when it stops.
 """
 import os
 import re
+import resource
 import select
 import signal
 import termios
@@ -114,21 +115,31 @@ def _termios_of(fd):
 
 class Terminal:
     """One run of textpal on a fake terminal of a kind. layout: "foreground" (a job in the
-    foreground), "background" (a job in the background of an interactive shell)."""
+    foreground), "background" (a job in the background of an interactive shell), "own-session"
+    (setsid: a session without a controlling terminal, its output still the terminal).
+    environment: textpal's (by default the test's, with TERM=xterm and without NO_COLOR).
+    output_file: textpal's standard output goes there instead of the terminal. changed_slots:
+    {slot: colour} that another program has set before the run (the terminal's own colours stay
+    what OSC 104 puts back)."""
 
     def __init__(self, program, kind=XTERM, layout="foreground", environment=None,
-                 ignore_hangup=False, keys_before=b"", columns=80, rows=25):
+                 ignore_hangup=False, keys_before=b"", output_file=None, changed_slots=None,
+                 columns=80, rows=25):
         self.program = program
         self.kind = kind
         self.layout = layout
-        self.environment = dict(os.environ) if environment is None else environment
-        self.environment.setdefault("TERM", "xterm")
-        self.environment.pop("NO_COLOR", None)
+        if environment is None:
+            environment = dict(os.environ, TERM="xterm")
+            environment.pop("NO_COLOR", None)
+        self.environment = environment
         self.ignore_hangup = ignore_hangup
         self.keys_before = keys_before
         self.columns = columns
         self.rows = rows
+        self.output_file = output_file
         self.slots = list(START_SLOTS)
+        for slot, colour in (changed_slots or {}).items():
+            self.slots[slot] = colour
         self.foreground = START_FOREGROUND
         self.background = START_BACKGROUND
         self.set_slots = set()
@@ -249,6 +260,7 @@ class Terminal:
         result.colours_before = self.colours()
         result.colours_while_stopped = None
         result.stopped_by = None
+        result.output_at_stop = None
         result.reads = result.writes = result.bytes_written = None
         events_read, events_write = os.pipe()
         control_read, control_write = os.pipe()
@@ -349,6 +361,7 @@ class Terminal:
                         textpal = int(value)
                     elif word == b"stopped":
                         read_master(0.2)
+                        result.output_at_stop = len(self.output)
                         result.colours_while_stopped = self.colours()
                         result.modes_while_stopped = _termios_of(slave)
                         waiting = [a for a in actions if a.when == "stopped" and not a.done]
@@ -414,7 +427,10 @@ class Terminal:
         foreground = self.layout == "foreground"
         child = os.fork()
         if child == 0:
-            os.setpgid(0, 0)
+            if self.layout == "own-session":
+                os.setsid()
+            else:
+                os.setpgid(0, 0)
             if foreground:
                 os.tcsetpgrp(slave, os.getpid())
             signal.signal(signal.SIGTTOU, signal.SIG_DFL)
@@ -422,9 +438,14 @@ class Terminal:
                           signal.SIG_IGN if self.ignore_hangup else signal.SIG_DFL)
             for fd in (0, 1, 2):
                 os.dup2(slave, fd)
+            if self.output_file is not None:
+                output = os.open(self.output_file, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o600)
+                os.dup2(output, 1)
+            resource.setrlimit(resource.RLIMIT_CORE, (0, 0))  # SIGQUIT leaves no core file
             os.closerange(3, 1 << 16)
             os.execve(self.program, [self.program] + list(arguments), self.environment)
-        os.setpgid(child, child)
+        if self.layout != "own-session":
+            os.setpgid(child, child)
         if foreground:
             os.tcsetpgrp(slave, child)
         os.write(events, b"pid %d\n" % child)

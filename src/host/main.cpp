@@ -6,14 +6,14 @@
 
 #include <iostream>
 
-#include "host/colour_depth.h"
-#include "host/command_line.h"
-#include "host/ctrl_break.h"
-#include "host/host_options.h"
-#include "host/host_run.h"
-#include "host/output_file.h"
-#include "host/terminal_query.h"
-#include "host/terminal_run.h"
+#include "host/cli/command_line.h"
+#include "host/cli/ctrl_break.h"
+#include "host/cli/host_options.h"
+#include "host/cli/output_file.h"
+#include "host/picture/colour_depth.h"
+#include "host/run/host_run.h"
+#include "host/terminal/osc_palette.h"
+#include "host/terminal/terminal_run.h"
 
 namespace {
 
@@ -36,24 +36,28 @@ int Run(const HostOptions& options, const char* argv0, std::ostream& output) {
         case HostOptions::Action::kRun:
             break;
     }
+    OscPalette palette(STDOUT_FILENO);
     if (options.reset) {
-        output << ResetAllColours();
+        output << palette.Reset();
         return 0;
     }
 
     HostRun run;
     run.arguments = options.dosArguments;
     run.dosProgramPath = DosProgramPath(ExecutablePath(argv0));
-    run.colours = ChooseColourDepth(isatty(STDOUT_FILENO) == 1, getenv("TERM"), getenv("NO_COLOR"),
+    run.colourDepth = ChooseColourDepth(isatty(STDOUT_FILENO) == 1, getenv("TERM"), getenv("NO_COLOR"),
                                     getenv("COLORTERM"));
     run.pngFile = options.pngFile;
-    CatchCtrlC();
-    if (run.colours != ColourDepth::None && !options.emulated) {
-        if (const auto colours = AskTerminalColours(STDOUT_FILENO)) {
-            return RunOnTerminal(run, *colours, TerminalColumns(STDOUT_FILENO), output, std::cerr);
+    // The one emulated PC of the process, powered on as it is made.
+    emu::Machine& pc = emu::Pc();
+    CatchCtrlC(pc);
+    if (run.colourDepth != ColourDepth::None && !options.emulated) {
+        if (const std::optional<StartColours> start = palette.ReadStartColours()) {
+            return RunOnTerminal(pc, run, palette, *start, TerminalColumns(STDOUT_FILENO), output,
+                                 std::cerr);
         }
     }
-    return RunOnEmulatedPc(run, output, std::cerr);
+    return RunOnEmulatedPc(pc, run, output, std::cerr);
 }
 
 }  // namespace

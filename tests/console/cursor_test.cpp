@@ -104,7 +104,11 @@ INSTANTIATE_TEST_SUITE_P(Positions, MoveCursorWraps,
                          ::testing::Values(MoveCase{1, 1, 0, 0}, MoveCase{80, 25, 79, 24},
                                            MoveCase{81, 1, 0, 0}, MoveCase{100, 30, 19, 4},
                                            MoveCase{200, 60, 39, 9}, MoveCase{255, 255, 14, 4},
-                                           MoveCase{0, 0, 0, 0}));
+                                           MoveCase{0, 0, 0, 0}),
+    [](const testing::TestParamInfo<MoveCase>& info) {
+                             return "Column" + std::to_string(info.param.column1) + "Row" +
+                                    std::to_string(info.param.row1);
+                         });
 
 struct WindowCase {
     uint8_t left, top, right, bottom;
@@ -128,7 +132,12 @@ TEST_P(SetWindowRefuses, CornersOutsideTheRules) {
 INSTANTIATE_TEST_SUITE_P(Corners, SetWindowRefuses,
                          ::testing::Values(WindowCase{10, 5, 9, 20}, WindowCase{1, 1, 81, 25},
                                            WindowCase{1, 1, 80, 26}, WindowCase{0, 1, 10, 10},
-                                           WindowCase{1, 0, 10, 10}, WindowCase{1, 8, 10, 7}));
+                                           WindowCase{1, 0, 10, 10}, WindowCase{1, 8, 10, 7}),
+    [](const testing::TestParamInfo<WindowCase>& info) {
+                             const WindowCase& c = info.param;
+                             return "From" + std::to_string(c.left) + "_" + std::to_string(c.top) +
+                                    "To" + std::to_string(c.right) + "_" + std::to_string(c.bottom);
+                         });
 
 TEST_F(Cursor, SetWindowPutsTheCursorOnTheWindowsTopLeftCell) {
     MoveCursor(40, 20);
@@ -175,7 +184,11 @@ TEST_P(TabForwardStops, AtMultiplesOfTheWidth) {
 INSTANTIATE_TEST_SUITE_P(Widths, TabForwardStops,
                          ::testing::Values(TabCase{8, 0, 7}, TabCase{8, 7, 8}, TabCase{8, 8, 7},
                                            TabCase{8, 14, 1}, TabCase{1, 3, 1}, TabCase{3, 4, 1},
-                                           TabCase{0, 3, 0}, TabCase{128, 3, 0}));
+                                           TabCase{0, 3, 0}, TabCase{128, 3, 0}),
+    [](const testing::TestParamInfo<TabCase>& info) {
+                             return "Width" + std::to_string(info.param.width) + "FromColumn" +
+                                    std::to_string(info.param.startColumn);
+                         });
 
 // Under direct writes the moves place the hardware cursor unless the shape is exactly 2000h.
 struct MoveOperation {

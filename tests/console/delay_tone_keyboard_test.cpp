@@ -7,6 +7,7 @@
 #include "console/delay_tone_keyboard.h"
 #include "platform/emu/machine.h"
 #include "platform/platform.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -35,7 +36,10 @@ INSTANTIATE_TEST_SUITE_P(Durations, WaitMillisecondsTicks,
                          ::testing::Values(WaitCase{0, 0}, WaitCase{1, 0}, WaitCase{22, 0},
                                            WaitCase{23, 1}, WaitCase{54, 1}, WaitCase{55, 1},
                                            WaitCase{77, 1}, WaitCase{78, 2}, WaitCase{110, 2},
-                                           WaitCase{65535, 1192}));
+                                           WaitCase{65535, 1192}),
+    [](const testing::TestParamInfo<WaitCase>& info) {
+                             return std::to_string(info.param.milliseconds) + "Milliseconds";
+                         });
 
 TEST_F(PoweredOn, WaitEndsAtTheNextTickChangeWhereverTheCountStands) {
     Pc().SetWordAt(kBiosDataSegment, 0x6C, 0xFFFF);  // the low word wraps during the wait
@@ -77,7 +81,10 @@ INSTANTIATE_TEST_SUITE_P(Frequencies, StartToneCount,
                          ::testing::Values(ToneCase{18, 0}, ToneCase{0, 0}, ToneCase{-1, 0},
                                            ToneCase{-32768, 0}, ToneCase{19, 62798},
                                            ToneCase{440, 2711}, ToneCase{1000, 1193},
-                                           ToneCase{32767, 36}));
+                                           ToneCase{32767, 36}),
+    [](const testing::TestParamInfo<ToneCase>& info) {
+                             return NumberName(info.param.frequency) + "Hertz";
+                         });
 
 TEST_F(PoweredOn, StopToneDisconnectsTheSpeakerAndLeavesTheGateOn) {
     WritePort(0x61, 0x0C);

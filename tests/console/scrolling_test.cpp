@@ -8,6 +8,7 @@
 #include "console/cursor.h"
 #include "console/scrolling.h"
 #include "console_fixture.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -174,7 +175,8 @@ TEST_P(SeekLineEndFinds, TheLastCharacterThatIsNotABlank) {
 INSTANTIATE_TEST_SUITE_P(Rows, SeekLineEndFinds,
                          ::testing::Values(SeekCase{"ABC  ", 2}, SeekCase{"     ", 0},
                                            SeekCase{"A    ", 0}, SeekCase{"ABCDE", 4},
-                                           SeekCase{" B   ", 1}, SeekCase{"A  \xFF ", 3}));
+                                           SeekCase{" B   ", 1}, SeekCase{"A  \xFF ", 3}),
+    NameByField<&SeekCase::row>());
 
 // Without direct writes the BIOS draws at the hardware cursor, so after the cell-by-cell
 // operations it must stand on the cursor again.

@@ -364,7 +364,11 @@ TEST_P(DacBlock, WriteAndReadTouchExactlyFirstToFirstPlusCountMinusOne) {
 INSTANTIATE_TEST_SUITE_P(Blocks, DacBlock,
                          testing::Values(DacBlockCase{0, 255}, DacBlockCase{0, 256},
                                          DacBlockCase{5, 1}, DacBlockCase{17, 40},
-                                         DacBlockCase{255, 1}, DacBlockCase{9, 0}));
+                                         DacBlockCase{255, 1}, DacBlockCase{9, 0}),
+    [](const testing::TestParamInfo<DacBlockCase>& info) {
+                             return "First" + std::to_string(info.param.first) + "Count" +
+                                    std::to_string(info.param.count);
+                         });
 
 TEST_F(VideoBios, GraphicsModeKeepsTheCharactersTheBiosDrawsAsAGrid) {
     Video(0x0013);

@@ -9,6 +9,7 @@
 #include "platform/platform.h"
 #include "support/program_run.h"
 #include "support/text_convert.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -57,7 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"a\x01" "b\x1f" "c d", {"a", "b", "c", "d"}},
         SplitCase{"\"5\" \"a b\"", {"\"5\"", "\"a", "b\""}},
         SplitCase{"\x80\xff \xb0x", {"\x80\xff", "\xb0x"}},
-        SplitCase{"/t/T", {"/t/T"}}));
+        SplitCase{"/t/T", {"/t/T"}}),
+    NameByField<&SplitCase::tail>());
 
 TEST(CommandTail, OnlyTheCharactersCountedByTheLengthByteAreLookedAt) {
     emu::Pc().PowerOn();

@@ -8,6 +8,7 @@
 #include "support/program_run.h"
 #include "support/screen_text.h"
 #include "support/video_calls.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -60,7 +61,10 @@ INSTANTIATE_TEST_SUITE_P(
                       HelpCase{"TEXTPAL.COM", 5, "usage: TEXTPAL.COM [options]"},
                       HelpCase{"C:\\UTIL\\", 5, "usage:  [options]"},
                       HelpCase{"", 5, "usage:  [options]"},
-                      HelpCase{"C:\\UTIL\\SAMPLE.EXE", 2, "usage:  [options]"}));
+                      HelpCase{"C:\\UTIL\\SAMPLE.EXE", 2, "usage:  [options]"}),
+    [](const testing::TestParamInfo<HelpCase>& info) {
+        return CaseNameOf(info.param.path) + "_Dos" + std::to_string(info.param.dosMajor);
+    });
 
 TEST(HelpRun, DoesNothingElseWhereverTheHelpSwitchStands) {
     for (const std::string tail : {"/?", "/W 1 63 0 0 /?", "/? /W 1 63 0 0", "/B /? /R 99"}) {

@@ -10,6 +10,7 @@
 #include "support/screen_text.h"
 #include "support/text_convert.h"
 #include "support/video_calls.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -41,7 +42,12 @@ INSTANTIATE_TEST_SUITE_P(
                       MatchCase{"/x", "T", "X", true}, MatchCase{"/T", "W", "X", false},
                       // Only A to Z fold: "[" and "{", "@" and "`" stay different.
                       MatchCase{"/[", "{", "", false}, MatchCase{"/@", "`", "", false},
-                      MatchCase{"/\xC4", "\xE4", "", false}));
+                      MatchCase{"/\xC4", "\xE4", "", false}),
+    [](const testing::TestParamInfo<MatchCase>& info) {
+        const MatchCase& c = info.param;
+        return CaseNameOf(c.argument) + "_Against_" + CaseNameOf(c.name) +
+               (c.secondName.empty() ? "" : "_Or_" + CaseNameOf(c.secondName));
+    });
 
 TEST(SwitchMatching, PastTheLastArgumentMatchesEveryNameWithAnEmptySecondName) {
     emu::Pc().PowerOn();

@@ -1,4 +1,4 @@
-#include "host/colour_depth.h"
+#include "host/picture/colour_depth.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +36,7 @@ TEST(ChooseColourDepth, PlainTextOffATerminalForDumbTerminalsAndUnderNoColor) {
 }
 
 TEST(XtermPalette, CubeAndGreyRampAsXtermSetsThem) {
-    const std::pair<uint8_t, TerminalRgb> cases[] = {
+    const std::pair<uint8_t, Rgb8> cases[] = {
         {16, {0, 0, 0}},     {17, {0, 0, 95}},       {21, {0, 0, 255}},   {22, {0, 95, 0}},
         {52, {95, 0, 0}},    {130, {175, 95, 0}},    {231, {255, 255, 255}},
         {232, {8, 8, 8}},    {244, {128, 128, 128}}, {255, {238, 238, 238}},
@@ -45,7 +45,7 @@ TEST(XtermPalette, CubeAndGreyRampAsXtermSetsThem) {
 }
 
 TEST(NearestXtermEntry, TheSixteenVgaColoursAndColoursBetweenEntries) {
-    const std::pair<TerminalRgb, uint8_t> cases[] = {
+    const std::pair<Rgb8, uint8_t> cases[] = {
         {{0, 0, 0}, 16},        {{0, 0, 170}, 19},      {{0, 170, 0}, 34},
         {{0, 170, 170}, 37},    {{170, 0, 0}, 124},     {{170, 0, 170}, 127},
         {{170, 85, 0}, 130},    {{170, 170, 170}, 248}, {{85, 85, 85}, 240},
@@ -65,7 +65,7 @@ TEST(NearestXtermEntry, TheSixteenVgaColoursAndColoursBetweenEntries) {
 }
 
 TEST(SgrColour, SelectsForegroundOrBackgroundInTheDepthAsked) {
-    const TerminalRgb brown = {170, 85, 0};
+    const Rgb8 brown = {170, 85, 0};
     EXPECT_EQ(SgrColour(ColourDepth::TrueColour, brown, false), "38;2;170;85;0");
     EXPECT_EQ(SgrColour(ColourDepth::TrueColour, brown, true), "48;2;170;85;0");
     EXPECT_EQ(SgrColour(ColourDepth::Palette256, brown, false), "38;5;130");

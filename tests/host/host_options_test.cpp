@@ -1,12 +1,14 @@
-#include "host/host_options.h"
+#include "host/cli/host_options.h"
 
 #include <gtest/gtest.h>
+
+#include "host/fresh_pc.h"
 
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "host/host_run.h"
+#include "host/run/host_run.h"
 
 namespace {
 
@@ -121,7 +123,7 @@ TEST(HostOptions, TheVersionIsTheOneTheProgramsHelpScreenShowsAndNamesARevision)
 
     std::ostringstream screen;
     std::ostringstream notes;
-    ASSERT_EQ(RunOnEmulatedPc({{"/?"}, "C:\\textpal", ColourDepth::None, ""}, screen, notes), 0);
+    ASSERT_EQ(RunOnEmulatedPc(FreshPc(), {{"/?"}, "C:\\textpal", ColourDepth::None, ""}, screen, notes), 0);
     const std::string banner = screen.str().substr(0, screen.str().find('\n'));
     EXPECT_EQ(banner, std::string("DAV Ivoz Irer Uzerevi Vuzevuz ") + kTextpalVersion);
 }

@@ -1,9 +1,11 @@
-#include "host/host_run.h"
+#include "host/run/host_run.h"
 
 #include <pthread.h>
 #include <signal.h>
 
 #include <gtest/gtest.h>
+
+#include "host/fresh_pc.h"
 
 #include <algorithm>
 #include <atomic>
@@ -13,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "host/ctrl_break.h"
+#include "host/cli/ctrl_break.h"
 #include "platform/emu/machine.h"
 
 namespace {
@@ -29,7 +31,7 @@ Outcome RunHost(const std::vector<std::string>& arguments,
     std::ostringstream screen;
     std::ostringstream notes;
     const int exitCode =
-        RunOnEmulatedPc({arguments, dosProgramPath, ColourDepth::None, ""}, screen, notes);
+        RunOnEmulatedPc(FreshPc(), {arguments, dosProgramPath, ColourDepth::None, ""}, screen, notes);
     return {exitCode, screen.str(), notes.str()};
 }
 
@@ -123,7 +125,7 @@ TEST(HostRun, ACommandLineTooLongForDosIsCutWithANote) {
 }
 
 TEST(HostRun, CtrlCDuringAFadeEndsWithExitCode255AndTheColoursFromBeforeTheFade) {
-    CatchCtrlC();
+    CatchCtrlC(emu::Pc());
     const pthread_t runner = pthread_self();
     std::atomic<bool> ended = false;
     // Halfway through the first fade (2.6 s at speed 5), keeps pressing Ctrl-C at the running

@@ -1,6 +1,6 @@
 // The program's screen drawn on the terminal as it is written: what a terminal shows after the
 // sequences, read back through a small model of one.
-#include "host/live_screen.h"
+#include "host/terminal/live_screen.h"
 
 #include <gtest/gtest.h>
 

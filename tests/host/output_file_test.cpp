@@ -1,4 +1,4 @@
-#include "host/output_file.h"
+#include "host/cli/output_file.h"
 
 #include <errno.h>
 #include <fcntl.h>

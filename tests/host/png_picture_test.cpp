@@ -4,13 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include "host/fresh_pc.h"
+
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "host/host_run.h"
-#include "host/png_file.h"
+#include "host/run/host_run.h"
+#include "host/picture/png_file.h"
 #include "platform/emu/machine.h"
 
 namespace {
@@ -18,8 +20,8 @@ namespace {
 struct Picture {
     unsigned width = 0;
     unsigned height = 0;
-    std::vector<TerminalRgb> pixels;
-    TerminalRgb At(unsigned x, unsigned y) const { return pixels[y * width + x]; }
+    std::vector<Rgb8> pixels;
+    Rgb8 At(unsigned x, unsigned y) const { return pixels[y * width + x]; }
 };
 
 Picture ReadPng(const std::string& path) {
@@ -46,7 +48,7 @@ protected:
 
     int Run(const std::vector<std::string>& arguments, const std::string& pngFile) {
         std::ostringstream screen;
-        return RunOnEmulatedPc({arguments, "C:\\TEXTPAL.COM", ColourDepth::None, pngFile}, screen,
+        return RunOnEmulatedPc(FreshPc(), {arguments, "C:\\TEXTPAL.COM", ColourDepth::None, pngFile}, screen,
                                notes);
     }
 
@@ -56,7 +58,7 @@ protected:
         std::set<std::vector<uint8_t>> colours;
         for (unsigned y = row * 16; y < row * 16 + 16; ++y) {
             for (unsigned x = column * 9; x < column * 9 + 9; ++x) {
-                const TerminalRgb pixel = picture.At(x, y);
+                const Rgb8 pixel = picture.At(x, y);
                 colours.insert({pixel.red, pixel.green, pixel.blue});
             }
         }
@@ -116,9 +118,9 @@ TEST_F(PngPicture, APictureOnAFullDiskIsReportedAndFailsTheRun) {
 
 TEST_F(PngPicture, ARunThatEndsInAGraphicsModeSaysThatItHasNoPicture) {
     unlink(path.c_str());
-    Run({"/R", "1"}, "");
-    emu::Pc().SetModeForTest(0x13);
-    EXPECT_FALSE(WritePictureIfAsked({{}, "C:\\TEXTPAL.COM", ColourDepth::None, path}, notes));
+    emu::Machine& pc = FreshPc();
+    pc.SetModeForTest(0x13);
+    EXPECT_FALSE(WritePictureIfAsked(pc, {{}, "C:\\TEXTPAL.COM", ColourDepth::None, path}, notes));
     EXPECT_EQ(notes.str(), "textpal: no picture written to " + path + ": the screen is in graphics mode\n");
     EXPECT_NE(access(path.c_str(), F_OK), 0) << "no file made";
 }

@@ -1,4 +1,4 @@
-#include "host/screen_image.h"
+#include "host/picture/screen_image.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +10,11 @@
 
 namespace {
 
-constexpr TerminalRgb kBlack{0, 0, 0};
-constexpr TerminalRgb kBlue{0, 0, 170};
-constexpr TerminalRgb kLightBlue{85, 85, 255};
-constexpr TerminalRgb kLightRed{255, 85, 85};
-constexpr TerminalRgb kYellow{255, 255, 85};
+constexpr Rgb8 kBlack{0, 0, 0};
+constexpr Rgb8 kBlue{0, 0, 170};
+constexpr Rgb8 kLightBlue{85, 85, 255};
+constexpr Rgb8 kLightRed{255, 85, 85};
+constexpr Rgb8 kYellow{255, 255, 85};
 
 class ScreenImageTest : public ::testing::Test {
 protected:
@@ -35,11 +35,11 @@ protected:
 
     // Every pixel of a cell of 9x16 dots at column, row.
     static void ExpectCell(const ScreenImage& image, unsigned column, unsigned row,
-                           const std::function<TerminalRgb(unsigned x, unsigned line)>& expected) {
+                           const std::function<Rgb8(unsigned x, unsigned line)>& expected) {
         for (unsigned line = 0; line < 16; ++line) {
             for (unsigned x = 0; x < 9; ++x) {
-                const TerminalRgb pixel = image.PixelAt(column * 9 + x, row * 16 + line);
-                const TerminalRgb want = expected(x, line);
+                const Rgb8 pixel = image.PixelAt(column * 9 + x, row * 16 + line);
+                const Rgb8 want = expected(x, line);
                 ASSERT_EQ(pixel, want) << "dot " << x << " of line " << line << ": " << int(pixel.red)
                                        << "," << int(pixel.green) << "," << int(pixel.blue);
             }
@@ -78,7 +78,7 @@ TEST_F(ScreenImageTest, OneDotAPixelNineDotsACellAndTheCharacterHeightInEveryTex
 TEST_F(ScreenImageTest, ABlankScreenIsBlackAndTheCursorIsNotDrawn) {
     ASSERT_EQ(pc.CursorShape(), 0x0607);
     const ScreenImage image = Draw();
-    for (const TerminalRgb& pixel : image.pixels) ASSERT_EQ(pixel, kBlack);
+    for (const Rgb8& pixel : image.pixels) ASSERT_EQ(pixel, kBlack);
 }
 
 TEST_F(ScreenImageTest, GlyphDotsInTheForegroundTheRestAndTheNinthColumnInTheBackground) {
@@ -114,7 +114,7 @@ TEST_F(ScreenImageTest, TheNinthColumnRepeatsTheEighthForC0hToDFhOnlyAndALoadedF
 TEST_F(ScreenImageTest, AttributeBit7ShowsTheVisiblePhaseOfABlinkOrABrightBackground) {
     struct Case {
         uint8_t blinkSetting;  // BL of function 1003h
-        TerminalRgb background;
+        Rgb8 background;
     };
     for (const Case& c : {Case{1, kBlue}, Case{0, kLightBlue}}) {
         SCOPED_TRACE(int(c.blinkSetting));
@@ -134,7 +134,7 @@ TEST_F(ScreenImageTest, ColoursGoThroughThePaletteRegisterAndTheDacScaledToEight
     pc.SetDac(0x3F, {1, 32, 63});
     pc.SetCellAt(0, 0, {0xDB, 0x01});
     const ScreenImage image = Draw();
-    ExpectCell(image, 0, 0, [](unsigned, unsigned) { return TerminalRgb{4, 130, 255}; });
+    ExpectCell(image, 0, 0, [](unsigned, unsigned) { return Rgb8{4, 130, 255}; });
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
-#include "host/screen_render.h"
+#include "host/picture/screen_render.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "host/cp437.h"
+#include "host/shared/cp437.h"
 #include "platform/emu/machine.h"
 #include "platform/platform.h"
 

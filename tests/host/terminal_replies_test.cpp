@@ -1,19 +1,26 @@
 // The terminal's replies to colour questions and Device Attributes requests, read from bytes as
 // they come, and matched to the questions asked.
-#include "host/terminal_replies.h"
+#include "host/terminal/terminal_replies.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "host/terminal/osc_colours.h"
+
 namespace {
 
 using Kind = TerminalReply::Kind;
-const TerminalReply kAttributes = {Kind::DeviceAttributes, 0, -1, ""};
+const TerminalReply kAttributes = {Kind::DeviceAttributes, 0, std::nullopt, ""};
 
-TerminalReply Colour(int code, int slot, const std::string& colour) {
-    return {Kind::Colour, code, slot, colour};
+constexpr int kSlot = osc::kSlotColour;
+constexpr int kForeground = osc::kForegroundColour;
+constexpr int kBackground = osc::kBackgroundColour;
+const std::optional<int> kNoSlot;
+
+TerminalReply Colour(int oscNumber, std::optional<int> slot, const std::string& colour) {
+    return {Kind::Colour, oscNumber, slot, colour};
 }
 
 TEST(TerminalReplyReader, ReadsEachFormOfReplyAndPassesOverTheRest) {
@@ -24,17 +31,17 @@ TEST(TerminalReplyReader, ReadsEachFormOfReplyAndPassesOverTheRest) {
     };
     const Case cases[] = {
         {"slot named, ended by ST", "\x1b]4;1;rgb:ffff/0000/0000\x1b\\",
-         {Colour(4, 1, "rgb:ffff/0000/0000")}},
-        {"slot named, ended by BEL", "\x1b]4;12;rgb:00/80/ff\x07", {Colour(4, 12, "rgb:00/80/ff")}},
+         {Colour(kSlot, 1, "rgb:ffff/0000/0000")}},
+        {"slot named, ended by BEL", "\x1b]4;12;rgb:00/80/ff\x07", {Colour(kSlot, 12, "rgb:00/80/ff")}},
         {"slot left out (tmux)", "\x1b]4;rgb:cdcd/0000/0000\x1b\\",
-         {Colour(4, -1, "rgb:cdcd/0000/0000")}},
+         {Colour(kSlot, kNoSlot, "rgb:cdcd/0000/0000")}},
         {"default colours", "\x1b]10;rgb:e5e5/e5e5/e5e5\x07\x1b]11;rgb:0/0/0\x1b\\",
-         {Colour(10, -1, "rgb:e5e5/e5e5/e5e5"), Colour(11, -1, "rgb:0/0/0")}},
+         {Colour(kForeground, kNoSlot, "rgb:e5e5/e5e5/e5e5"), Colour(kBackground, kNoSlot, "rgb:0/0/0")}},
         {"device attributes", "\x1b[?1;2c\x1b[?62;22c", {kAttributes, kAttributes}},
         {"answer then attributes", "\x1b]4;3;rgb:1/2/3\x1b\\\x1b[?64;1;2;6c",
-         {Colour(4, 3, "rgb:1/2/3"), kAttributes}},
+         {Colour(kSlot, 3, "rgb:1/2/3"), kAttributes}},
         {"typed keys around replies", "ab\x1b]4;0;rgb:0/0/0\x07xy\x1b[?1c\r",
-         {Colour(4, 0, "rgb:0/0/0"), kAttributes}},
+         {Colour(kSlot, 0, "rgb:0/0/0"), kAttributes}},
         {"other sequences", "\x1b[12;5R\x1b]52;c;aGk=\x07\x1b[c\x1bOP", {}},
         {"not a colour text", "\x1b]4;1;#ff0000\x1b\\\x1b]4;1;rgb:ff/00\x07", {}},
         {"bad slot", "\x1b]4;x;rgb:ff/00/00\x07\x1b]4;1234;rgb:ff/00/00\x07", {}},
@@ -53,7 +60,7 @@ TEST(TerminalReplyReader, AReplyCutAnywhereIsReadWhenItsRestComes) {
         TerminalReplyReader reader;
         std::vector<TerminalReply> replies = reader.Feed(bytes.substr(0, cut));
         for (const TerminalReply& reply : reader.Feed(bytes.substr(cut))) replies.push_back(reply);
-        EXPECT_EQ(replies, (std::vector<TerminalReply>{Colour(4, 5, "rgb:aaaa/bbbb/cccc"),
+        EXPECT_EQ(replies, (std::vector<TerminalReply>{Colour(kSlot, 5, "rgb:aaaa/bbbb/cccc"),
                                                        kAttributes}))
             << "cut at " << cut;
     }
@@ -66,7 +73,7 @@ TEST(TerminalReplyReader, GarbageWithoutEndDoesNotHoldUpLaterReplies) {
 }
 
 std::vector<ColourQuestion> SlotsThenDefaults() {
-    return {{4, 0}, {4, 1}, {4, 2}, {10, -1}, {11, -1}};
+    return {{kSlot, 0}, {kSlot, 1}, {kSlot, 2}, {kForeground, kNoSlot}, {kBackground, kNoSlot}};
 }
 
 TEST(ColourAnswers, EachDeviceAttributesReplyClosesOneQuestion) {
@@ -79,36 +86,46 @@ TEST(ColourAnswers, EachDeviceAttributesReplyClosesOneQuestion) {
     const std::optional<std::string> none;
     const Case cases[] = {
         {"every question answered, slots named",
-         {Colour(4, 0, "rgb:0/0/0"), kAttributes, Colour(4, 1, "rgb:1/1/1"), kAttributes,
-          Colour(4, 2, "rgb:2/2/2"), kAttributes, Colour(10, -1, "rgb:a/a/a"), kAttributes,
-          Colour(11, -1, "rgb:b/b/b"), kAttributes},
+         {Colour(kSlot, 0, "rgb:0/0/0"), kAttributes, Colour(kSlot, 1, "rgb:1/1/1"), kAttributes,
+          Colour(kSlot, 2, "rgb:2/2/2"), kAttributes, Colour(kForeground, kNoSlot, "rgb:a/a/a"), kAttributes,
+          Colour(kBackground, kNoSlot, "rgb:b/b/b"), kAttributes},
          {"rgb:0/0/0", "rgb:1/1/1", "rgb:2/2/2", "rgb:a/a/a", "rgb:b/b/b"}, true},
         {"slots left out, one never set (tmux)",
-         {Colour(4, -1, "rgb:0/0/0"), kAttributes, kAttributes, Colour(4, -1, "rgb:2/2/2"),
+         {Colour(kSlot, kNoSlot, "rgb:0/0/0"), kAttributes, kAttributes, Colour(kSlot, kNoSlot, "rgb:2/2/2"),
           kAttributes, kAttributes, kAttributes},
          {"rgb:0/0/0", none, "rgb:2/2/2", none, none}, true},
         {"no colour answered", {kAttributes, kAttributes, kAttributes, kAttributes, kAttributes},
          {none, none, none, none, none}, true},
-        {"time ran out after two", {Colour(4, 0, "rgb:0/0/0"), kAttributes, kAttributes},
+        {"time ran out after two", {Colour(kSlot, 0, "rgb:0/0/0"), kAttributes, kAttributes},
          {"rgb:0/0/0", none, none, none, none}, false},
         {"a named slot goes to its question, not to the open one",
-         {Colour(4, 2, "rgb:2/2/2"), kAttributes},
+         {Colour(kSlot, 2, "rgb:2/2/2"), kAttributes},
          {none, none, "rgb:2/2/2", none, none}, false},
         {"an answer after its question was closed is not taken",
-         {kAttributes, Colour(4, 0, "rgb:0/0/0")}, {none, none, none, none, none}, false},
+         {kAttributes, Colour(kSlot, 0, "rgb:0/0/0")}, {none, none, none, none, none}, false},
         {"a default colour goes to its own question",
-         {kAttributes, kAttributes, kAttributes, Colour(11, -1, "rgb:b/b/b"), kAttributes},
+         {kAttributes, kAttributes, kAttributes, Colour(kBackground, kNoSlot, "rgb:b/b/b"), kAttributes},
          {none, none, none, none, "rgb:b/b/b"}, false},
     };
     for (const Case& c : cases) {
         ColourAnswers answers(SlotsThenDefaults());
         for (const TerminalReply& reply : c.replies) answers.Add(reply);
+        const std::vector<ColourQuestion> questions = SlotsThenDefaults();
         for (size_t i = 0; i < c.answers.size(); ++i) {
-            EXPECT_EQ(answers.Answer(i), c.answers[i]) << c.what << ", question " << i;
+            EXPECT_EQ(answers.AnswerTo(questions[i]), c.answers[i]) << c.what << ", question " << i;
         }
         EXPECT_EQ(answers.AllClosed(), c.allClosed) << c.what;
         EXPECT_TRUE(answers.AnyReply()) << c.what;
     }
+}
+
+TEST(ColourAnswers, AQuestionNotAskedHasNoAnswer) {
+    ColourAnswers answers(SlotsThenDefaults());
+    answers.Add(Colour(kSlot, 3, "rgb:3/3/3"));
+    answers.Add(Colour(kSlot, kNoSlot, "rgb:0/0/0"));
+    EXPECT_EQ(answers.AnswerTo({kSlot, 0}), "rgb:0/0/0");
+    EXPECT_EQ(answers.AnswerTo({kSlot, 3}), std::nullopt);
+    EXPECT_EQ(answers.AnswerTo({kSlot, kNoSlot}), std::nullopt);
 }
 
 TEST(ColourAnswers, NoReplyIsKnownApart) {

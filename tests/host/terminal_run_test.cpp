@@ -1,8 +1,11 @@
 // A whole run in terminal mode: the program's colours start from the terminal's, and what it
 // does to them and to its screen reaches the terminal.
-#include "host/terminal_run.h"
+#include "host/terminal/terminal_run.h"
 
 #include <gtest/gtest.h>
+
+#include "host/fresh_pc.h"
+#include "host/terminal/osc_palette.h"
 
 #include <unistd.h>
 
@@ -18,16 +21,26 @@ struct Outcome {
     std::string terminal;
 };
 
-Outcome RunTerminal(const std::vector<std::string>& arguments, const TerminalColours& colours) {
+// Runs on a fresh emulated PC with a terminal that answered colours as given.
+int RunWithAnswers(const HostRun& run, const ColourTexts& answers, std::ostream& terminal,
+                   std::ostream& notes) {
+    OscPalette palette(answers);
+    const std::optional<StartColours> start = palette.ReadStartColours();
+    EXPECT_TRUE(start.has_value());
+    return RunOnTerminal(FreshPc(), run, palette, start.value_or(StartColours{}), 80, terminal,
+                         notes);
+}
+
+Outcome RunTerminal(const std::vector<std::string>& arguments, const ColourTexts& colours) {
     std::ostringstream terminal;
     std::ostringstream notes;
-    const int exitCode = RunOnTerminal({arguments, "C:\\TEXTPAL", ColourDepth::TrueColour},
-                                       colours, 80, terminal, notes);
+    const int exitCode = RunWithAnswers({arguments, "C:\\TEXTPAL", ColourDepth::TrueColour, ""},
+                                        colours, terminal, notes);
     return {exitCode, terminal.str()};
 }
 
-TerminalColours BlueAnswered() {
-    TerminalColours colours;
+ColourTexts BlueAnswered() {
+    ColourTexts colours;
     colours.slots[4] = "rgb:1111/2222/eeee";
     return colours;
 }
@@ -72,8 +85,8 @@ TEST(RunOnTerminal, WritesThePictureOfTheScreenWhenAskedAndSaysWhenItCannot) {
     std::ostringstream terminal;
     std::ostringstream notes;
     unlink(picture.c_str());
-    EXPECT_EQ(RunOnTerminal({{"/R", "1"}, "C:\\TEXTPAL", ColourDepth::TrueColour, picture},
-                            TerminalColours{}, 80, terminal, notes),
+    EXPECT_EQ(RunWithAnswers({{"/R", "1"}, "C:\\TEXTPAL", ColourDepth::TrueColour, picture},
+                             ColourTexts{}, terminal, notes),
               0);
     std::ifstream written(picture, std::ios::binary);
     std::string signature(8, '\0');
@@ -81,9 +94,9 @@ TEST(RunOnTerminal, WritesThePictureOfTheScreenWhenAskedAndSaysWhenItCannot) {
     EXPECT_EQ(signature, "\x89PNG\r\n\x1a\n");
     unlink(picture.c_str());
 
-    EXPECT_EQ(RunOnTerminal({{"/R", "1"}, "C:\\TEXTPAL", ColourDepth::TrueColour,
-                             "/nonexistent-folder/out.png"},
-                            TerminalColours{}, 80, terminal, notes),
+    EXPECT_EQ(RunWithAnswers({{"/R", "1"}, "C:\\TEXTPAL", ColourDepth::TrueColour,
+                              "/nonexistent-folder/out.png"},
+                             ColourTexts{}, terminal, notes),
               kPictureNotWrittenExit);
     EXPECT_TRUE(Has(notes.str(), "cannot write /nonexistent-folder/out.png")) << notes.str();
 }

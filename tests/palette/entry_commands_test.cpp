@@ -9,6 +9,7 @@
 #include "support/program_run.h"
 #include "support/screen_text.h"
 #include "support/video_calls.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -39,7 +40,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"/R 0x0F", {"0x3F 0x3F 0x3F"}}, ReadCase{"/R $F", {"0x3F 0x3F 0x3F"}},
                       ReadCase{"/R Fh", {"0x3F 0x3F 0x3F"}},
                       ReadCase{"/W 1 63 0 0 /R 1", {"0x3F 0x00 0x00"}},
-                      ReadCase{"/R 1 /W 1 $3F 0x0 1h /R 1", {"0x00 0x00 0x2A", "0x3F 0x00 0x01"}}));
+                      ReadCase{"/R 1 /W 1 $3F 0x0 1h /R 1", {"0x00 0x00 0x2A", "0x3F 0x00 0x01"}}),
+    NameByField<&ReadCase::tail>());
 
 TEST(ReadCommand, ShowsTheValuesReadAtStartNotTheAdaptersLater) {
     // Colours 1 and 2 share DAC entry 1: writing colour 2 changes what colour 1 reads.
@@ -100,7 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
         RangeCase{"/W 1 2", "ERROR: RGB value \"\" not between 0-63"},
         RangeCase{"/W 1 2 3 /T", "ERROR: RGB value \"/T\" not between 0-63"},
         RangeCase{"/W", "ERROR: Color value \"\" not between 0-15"},
-        RangeCase{"/R 16 /W 1 63 0 0", "ERROR: Color value \"16\" not between 0-15"}));
+        RangeCase{"/R 16 /W 1 63 0 0", "ERROR: Color value \"16\" not between 0-15"}),
+    NameByField<&RangeCase::tail>());
 
 TEST(RangeError, LeavesWhatEarlierSwitchesDidAndStopsTheRest) {
     emu::Pc().PowerOn();

@@ -15,6 +15,7 @@
 #include "support/screen_text.h"
 #include "support/text_convert.h"
 #include "support/video_calls.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -162,7 +163,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SpeedCase{"0", 0}, SpeedCase{"", 0}, SpeedCase{"x", 0},
                       SpeedCase{"-3", 0}, SpeedCase{"/T", 0}, SpeedCase{"1", 1},
                       SpeedCase{"0x3", 3}, SpeedCase{"5", 5}, SpeedCase{"9", 5},
-                      SpeedCase{"1000", 5}));
+                      SpeedCase{"1000", 5}),
+    NameByField<&SpeedCase::text>());
 
 TEST(Fade, ClearsTheWindowWhileTheScreenIsBlack) {
     emu::Pc().PowerOn();

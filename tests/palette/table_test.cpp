@@ -92,7 +92,12 @@ INSTANTIATE_TEST_SUITE_P(Sums, DarkSample,
                          ::testing::Values(DarknessCase{{5, 5, 5}, 0x77},
                                            DarknessCase{{5, 5, 6}, 0x07},
                                            DarknessCase{{0, 0, 15}, 0x77},
-                                           DarknessCase{{0, 16, 0}, 0x07}));
+                                           DarknessCase{{0, 16, 0}, 0x07}),
+    [](const testing::TestParamInfo<DarknessCase>& info) {
+                             const emu::Rgb& c = info.param.colour7;
+                             return "Red" + std::to_string(c.red) + "Green" + std::to_string(c.green) +
+                                    "Blue" + std::to_string(c.blue);
+                         });
 
 TEST(PaletteTable, ShowsChangesOfEarlierWriteSwitches) {
     EXPECT_EQ(RunTextpal("/W 0 63 63 63 /T"), 0);

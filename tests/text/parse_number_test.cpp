@@ -5,6 +5,7 @@
 
 #include "text/numbers.h"
 #include "support/text_convert.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -26,7 +27,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{"000", 0}, NumberCase{"007", 7}, NumberCase{"+15", 15},
                       NumberCase{"-3", -3}, NumberCase{"-1", -1}, NumberCase{"63", 63},
                       NumberCase{" 5", 5}, NumberCase{"   -5", -5},
-                      NumberCase{"0000000000000000000012", 12}));
+                      NumberCase{"0000000000000000000012", 12}),
+    NameByField<&NumberCase::text>());
 
 INSTANTIATE_TEST_SUITE_P(
     Hexadecimal, ParseNumberTest,
@@ -34,7 +36,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{"0X1f", 31}, NumberCase{"1Fh", 31}, NumberCase{"1fH", 31},
                       NumberCase{"0x001F", 31}, NumberCase{"ffh", 255}, NumberCase{"0h", 0},
                       NumberCase{"0x0", 0}, NumberCase{"-$F", -15}, NumberCase{"+$a", 10},
-                      NumberCase{" $10", 16}, NumberCase{"0x0F", 15}, NumberCase{"Fh", 15}));
+                      NumberCase{" $10", 16}, NumberCase{"0x0F", 15}, NumberCase{"Fh", 15}),
+    NameByField<&NumberCase::text>());
 
 INSTANTIATE_TEST_SUITE_P(
     NotANumber, ParseNumberTest,
@@ -46,7 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{"5,", -1}, NumberCase{"\"5\"", -1}, NumberCase{"5 ", -1},
                       NumberCase{" 0x5", -1}, NumberCase{" 5h", -1}, NumberCase{"$G", -1},
                       NumberCase{"x", -1}, NumberCase{"/T", -1}, NumberCase{"1 2", -1},
-                      NumberCase{"--5", -1}, NumberCase{"$$5", -1}));
+                      NumberCase{"--5", -1}, NumberCase{"$$5", -1}),
+    NameByField<&NumberCase::text>());
 
 INSTANTIATE_TEST_SUITE_P(
     SixteenBitRange, ParseNumberTest,
@@ -56,7 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{"65537", -1}, NumberCase{"-32769", -1}, NumberCase{"$8000", -1},
                       NumberCase{"$FFFF", -1}, NumberCase{"$10001", -1},
                       NumberCase{"4294967297", -1}, NumberCase{"99999999999999999999", -1},
-                      NumberCase{"$100000000001", -1}, NumberCase{"-4294967295", -1}));
+                      NumberCase{"$100000000001", -1}, NumberCase{"-4294967295", -1}),
+    NameByField<&NumberCase::text>());
 
 // Texts of the longest lengths: every position up to the 255th is read, and none past it.
 INSTANTIATE_TEST_SUITE_P(
@@ -68,6 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{"-" + std::string(253, ' ') + "7", -1},
                       NumberCase{std::string(255, ' '), -1},
                       NumberCase{std::string(254, '0') + "x", -1},
-                      NumberCase{std::string(254, '1') + "2", -1}));
+                      NumberCase{std::string(254, '1') + "2", -1}),
+    NameByField<&NumberCase::text>());
 
 }  // namespace

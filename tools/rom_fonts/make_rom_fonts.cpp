@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "glyph_source.h"
-#include "host/cp437.h"
+#include "host/shared/cp437.h"
 #include "psf_font.h"
 
 namespace {

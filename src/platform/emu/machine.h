@@ -47,6 +47,25 @@ struct Cell {
     bool operator==(const Cell&) const = default;
 };
 
+// Light grey on black: the attribute of a cleared screen and of DOS's own output.
+constexpr uint8_t kPlainAttribute = 0x07;
+
+// A character that shows nothing: a blank or a NUL.
+constexpr bool IsBlankCharacter(uint8_t character) {
+    return character == 0x20 || character == 0x00;
+}
+
+// A cell as a cleared screen leaves it: nothing shown, in light grey on black.
+constexpr bool IsPlainBlank(Cell cell) {
+    return IsBlankCharacter(cell.character) && cell.attribute == kPlainAttribute;
+}
+
+// How many rows from the top a cursor position (row high, column low) has used: down to its
+// row, that row only when the cursor is past its first column.
+constexpr unsigned RowsDownToCursor(uint16_t cursor) {
+    return HighByte(cursor) + (LowByte(cursor) != 0 ? 1u : 0u);
+}
+
 // The program's end as the emulated DOS saw it.
 struct ProcessEnd {
     uint8_t exitCode;

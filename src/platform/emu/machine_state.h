@@ -113,6 +113,12 @@ struct Machine::State {
     uint8_t Rows() const { return static_cast<uint8_t>(Bda(bda::kRowsMinusOne) + 1); }
     Cell ReadCell(uint8_t page, unsigned column, unsigned row) const;
     void WriteCell(uint8_t page, unsigned column, unsigned row, Cell cell);
+    // Where a text mode keeps a cell: the address of its character, its attribute after it.
+    uint32_t TextCellAddress(uint8_t page, unsigned column, unsigned row) const;
+    // The cursor position of a page (0-7): row high, column low.
+    uint16_t CursorPosition(uint8_t page) const {
+        return BdaWord(static_cast<uint16_t>(bda::kCursorPositions + 2 * (page & 7)));
+    }
 
     // --- Timer, speaker, keyboard -----------------------------------------------------------
     bool realTime = false;

@@ -9,11 +9,7 @@ namespace emu {
 
 namespace {
 
-constexpr Cell kBlank = {0x20, 0x07};
-
-uint16_t CursorOf(const Machine::State& state, uint8_t page) {
-    return state.BdaWord(static_cast<uint16_t>(bda::kCursorPositions + 2 * (page & 7)));
-}
+constexpr Cell kBlank = {0x20, kPlainAttribute};
 
 void SetCursorOf(Machine::State& state, uint8_t page, uint16_t position) {
     state.SetBdaWord(static_cast<uint16_t>(bda::kCursorPositions + 2 * (page & 7)), position);
@@ -63,7 +59,7 @@ void ScrollWindow(Machine::State& state, bool up, uint8_t lines, uint8_t fillAtt
 // each cell's attribute in a text mode; in a graphics mode both draw in the colour BL.
 void WriteCharacters(Machine::State& state, uint8_t page, Cell cell, uint16_t count,
                      bool keepAttributes) {
-    const uint16_t cursor = CursorOf(state, page);
+    const uint16_t cursor = state.CursorPosition(page);
     const unsigned columns = state.Columns();
     const unsigned cells = columns * state.Rows();
     const bool keep = keepAttributes && !state.GraphicsMode();
@@ -79,7 +75,7 @@ void WriteCharacters(Machine::State& state, uint8_t page, Cell cell, uint16_t co
 // Function 08h. In a graphics mode the BIOS reads the character back from the pixels (the
 // first character of the font with that glyph) and has no attribute to give.
 uint16_t ReadCharacter(const Machine::State& state, uint8_t page) {
-    const uint16_t cursor = CursorOf(state, page);
+    const uint16_t cursor = state.CursorPosition(page);
     const Cell cell = state.ReadCell(page & 7, LowByte(cursor), HighByte(cursor));
     if (state.GraphicsMode()) return CharacterShownInGraphics(state, cell.character);
     return MakeWord(cell.attribute, cell.character);
@@ -96,7 +92,7 @@ void SetActivePage(Machine::State& state, uint8_t page) {
 
 // Function 0Eh. A text mode keeps the cell's attribute; a graphics mode draws in colour.
 void Teletype(Machine::State& state, uint8_t page, uint8_t character, uint8_t colour) {
-    const uint16_t cursor = CursorOf(state, page);
+    const uint16_t cursor = state.CursorPosition(page);
     uint8_t column = LowByte(cursor);
     uint8_t row = HighByte(cursor);
     switch (character) {
@@ -132,20 +128,23 @@ Cell Machine::State::ReadCell(uint8_t page, unsigned column, unsigned row) const
         const size_t at = static_cast<size_t>(row) * columns + column;
         return at < graphicsGrid.size() ? graphicsGrid[at] : kBlank;
     }
-    const uint32_t base = Bda(bda::kMode) == 0x07 ? 0xB0000 : 0xB8000;
-    const uint32_t at =
-        (base + page * BdaWord(bda::kPageSize) + 2 * (row * columns + column)) & (kMemorySize - 1);
+    const uint32_t at = TextCellAddress(page, column, row);
     return {memory[at], memory[(at + 1) & (kMemorySize - 1)]};
+}
+
+uint32_t Machine::State::TextCellAddress(uint8_t page, unsigned column, unsigned row) const {
+    const uint32_t base = Bda(bda::kMode) == 0x07 ? 0xB0000 : 0xB8000;
+    return (base + page * BdaWord(bda::kPageSize) + 2 * (row * Columns() + column)) &
+           (kMemorySize - 1);
 }
 
 unsigned Machine::State::RowsInUse() const {
     const uint8_t page = Bda(bda::kActivePage);
-    const uint16_t cursor = CursorOf(*this, page);
-    unsigned used = HighByte(cursor) + (LowByte(cursor) > 0 ? 1u : 0u);
+    unsigned used = RowsDownToCursor(CursorPosition(page));
     for (unsigned row = used; row < Rows(); ++row) {
         for (unsigned column = 0; column < Columns(); ++column) {
             const Cell cell = ReadCell(page, column, row);
-            if ((cell.character != 0x20 && cell.character != 0x00) || cell.attribute != 0x07) {
+            if (!IsPlainBlank(cell)) {
                 used = row + 1;
                 break;
             }
@@ -172,9 +171,7 @@ void Machine::State::WriteCell(uint8_t page, unsigned column, unsigned row, Cell
         if (at < graphicsGrid.size()) graphicsGrid[at] = cell;
         return;
     }
-    const uint32_t base = Bda(bda::kMode) == 0x07 ? 0xB0000 : 0xB8000;
-    const uint32_t at =
-        (base + page * BdaWord(bda::kPageSize) + 2 * (row * columns + column)) & (kMemorySize - 1);
+    const uint32_t at = TextCellAddress(page, column, row);
     memory[at] = cell.character;
     memory[(at + 1) & (kMemorySize - 1)] = cell.attribute;
 }
@@ -192,7 +189,7 @@ void RunVideoBios(Machine::State& state, Registers& regs) {
     case 0x02: SetCursorOf(state, bh, regs.dx); break;
     case 0x03:
         regs.cx = state.BdaWord(bda::kCursorShape);
-        regs.dx = CursorOf(state, bh);
+        regs.dx = state.CursorPosition(bh);
         break;
     case 0x06:
     case 0x07:

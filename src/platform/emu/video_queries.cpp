@@ -24,9 +24,7 @@ uint8_t Machine::Rows() const { return state_->Rows(); }
 uint8_t Machine::CharacterHeight() const { return state_->Bda(bda::kCharacterHeight); }
 uint8_t Machine::ActivePage() const { return state_->Bda(bda::kActivePage); }
 
-uint16_t Machine::CursorPosition(uint8_t page) const {
-    return state_->BdaWord(static_cast<uint16_t>(bda::kCursorPositions + 2 * (page & 7)));
-}
+uint16_t Machine::CursorPosition(uint8_t page) const { return state_->CursorPosition(page); }
 
 uint16_t Machine::CursorShape() const { return state_->BdaWord(bda::kCursorShape); }
 

@@ -1,0 +1,22 @@
+// SIGINT turned into Ctrl-Break on the emulated PC.
+#include "host/cli/ctrl_break.h"
+
+#include <signal.h>
+
+namespace {
+
+// The machine the signal handler presses Ctrl-Break on; a signal handler gets no arguments.
+emu::Machine* ctrlBreakTarget = nullptr;
+
+void PressCtrlBreak(int) { ctrlBreakTarget->PressCtrlBreak(); }
+
+}  // namespace
+
+void CatchCtrlC(emu::Machine& pc) {
+    ctrlBreakTarget = &pc;
+    struct sigaction action = {};
+    action.sa_handler = PressCtrlBreak;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGINT, &action, nullptr);
+}

@@ -1,0 +1,65 @@
+// The colour depth of the output and the 256-colour palette's nearest entries.
+#include "host/picture/colour_depth.h"
+
+#include <string.h>
+
+namespace {
+
+constexpr uint8_t kCubeLevels[6] = {0, 95, 135, 175, 215, 255};
+constexpr uint8_t kFirstCubeEntry = 16;
+constexpr uint8_t kFirstGreyEntry = 232;
+
+bool HasValue(const char* variable) { return variable != nullptr && variable[0] != '\0'; }
+
+bool Is(const char* variable, const char* value) {
+    return variable != nullptr && strcmp(variable, value) == 0;
+}
+
+// The "redmean" distance, squared and scaled by 256.
+int32_t Distance(Rgb8 a, Rgb8 b) {
+    const int32_t redMean = (a.red + b.red) / 2;
+    const int32_t red = a.red - b.red;
+    const int32_t green = a.green - b.green;
+    const int32_t blue = a.blue - b.blue;
+    return (512 + redMean) * red * red + 1024 * green * green + (767 - redMean) * blue * blue;
+}
+
+}  // namespace
+
+ColourDepth ChooseColourDepth(bool outputIsTerminal, const char* term, const char* noColor,
+                              const char* colorTerm) {
+    if (!outputIsTerminal || Is(term, "dumb") || HasValue(noColor)) return ColourDepth::None;
+    if (Is(colorTerm, "truecolor") || Is(colorTerm, "24bit")) return ColourDepth::TrueColour;
+    return ColourDepth::Palette256;
+}
+
+Rgb8 XtermPaletteColour(uint8_t entry) {
+    if (entry >= kFirstGreyEntry) {
+        const uint8_t grey = static_cast<uint8_t>(8 + 10 * (entry - kFirstGreyEntry));
+        return {grey, grey, grey};
+    }
+    const int cube = entry - kFirstCubeEntry;
+    return {kCubeLevels[cube / 36], kCubeLevels[cube / 6 % 6], kCubeLevels[cube % 6]};
+}
+
+uint8_t NearestXtermEntry(Rgb8 colour) {
+    uint8_t nearest = kFirstCubeEntry;
+    int32_t nearestDistance = Distance(colour, XtermPaletteColour(nearest));
+    for (int entry = kFirstCubeEntry + 1; entry <= 255; ++entry) {
+        const int32_t distance = Distance(colour, XtermPaletteColour(static_cast<uint8_t>(entry)));
+        if (distance < nearestDistance) {
+            nearest = static_cast<uint8_t>(entry);
+            nearestDistance = distance;
+        }
+    }
+    return nearest;
+}
+
+std::string SgrColour(ColourDepth depth, Rgb8 colour, bool background) {
+    const std::string layer = background ? "48" : "38";
+    if (depth == ColourDepth::Palette256) {
+        return layer + ";5;" + std::to_string(NearestXtermEntry(colour));
+    }
+    return layer + ";2;" + std::to_string(colour.red) + ';' + std::to_string(colour.green) + ';' +
+           std::to_string(colour.blue);
+}

@@ -1,0 +1,48 @@
+// A run on the emulated PC: start, program, transcript and picture.
+#include "host/run/host_run.h"
+
+#include "front/program.h"
+#include "host/cli/command_line.h"
+#include "host/picture/png_file.h"
+#include "host/picture/screen_image.h"
+#include "host/picture/screen_render.h"
+
+bool WritePictureIfAsked(const emu::Machine& pc, const HostRun& run, std::ostream& notes) {
+    if (run.pngFile.empty()) return true;
+    const std::optional<ScreenImage> image = DrawTextScreen(pc);
+    if (!image) {
+        notes << "textpal: no picture written to " << run.pngFile
+              << ": the screen is in graphics mode\n";
+        return false;
+    }
+    std::string error;
+    if (!WritePngFile(*image, run.pngFile, error)) {
+        notes << "textpal: cannot write " << run.pngFile << ": " << error << "\n";
+        return false;
+    }
+    return true;
+}
+
+std::string StartEmulatedPc(emu::Machine& pc, const HostRun& run, std::ostream& notes) {
+    const CommandTail tail = MakeCommandTail(run.arguments);
+    if (tail.cut) {
+        notes << "textpal: the command line is longer than the " << kMaxCommandTail
+              << " characters DOS passes; the rest is left out\n";
+    }
+    pc.UseRealTime(true);
+    pc.SetProgramPath(run.dosProgramPath);
+    return tail.text;
+}
+
+int RunOnEmulatedPc(emu::Machine& pc, const HostRun& run, std::ostream& screen,
+                    std::ostream& notes) {
+    const std::string tail = StartEmulatedPc(pc, run, notes);
+    const uint8_t exitCode = emu::RunProgram(ProgramEntry, tail);
+
+    const std::vector<ScreenRow> rows = UsedRows(pc);
+    screen << (run.colourDepth == ColourDepth::None ? RenderPlainText(rows)
+                                                    : RenderColour(rows, pc, run.colourDepth));
+    screen.flush();
+    if (!WritePictureIfAsked(pc, run, notes)) return kPictureNotWrittenExit;
+    return exitCode;
+}

@@ -1,0 +1,164 @@
+// The emulated screen drawn on the terminal as the program writes it.
+#include "host/terminal/live_screen.h"
+
+#include <algorithm>
+
+#include "host/picture/shown_colour.h"
+#include "host/shared/cp437.h"
+#include "host/terminal/ansi_slot.h"
+
+namespace {
+
+using emu::IsPlainBlank;  // what the terminal shows in its default colours
+using emu::kPlainAttribute;
+
+bool LooksSame(emu::Cell a, emu::Cell b) { return a == b || (IsPlainBlank(a) && IsPlainBlank(b)); }
+
+constexpr emu::Cell kPlainCell = {0x20, kPlainAttribute};
+
+}  // namespace
+
+std::string IndexedRendition(uint8_t attribute, bool blinkEnabled) {
+    const AttributeColours colours = ColoursOf(attribute, blinkEnabled);
+    const uint8_t foreground = AnsiSlotOfTextColour(colours.foreground);
+    const uint8_t background = AnsiSlotOfTextColour(colours.background);
+    const int foregroundCode = foreground < 8 ? 30 + foreground : 90 + foreground - 8;
+    const int backgroundCode = background < 8 ? 40 + background : 100 + background - 8;
+    return "\x1b[0;" + std::to_string(foregroundCode) + ';' + std::to_string(backgroundCode) +
+           (colours.blinking ? ";5m" : "m");
+}
+
+LiveScreen::LiveScreen(unsigned terminalColumns)
+    : terminalColumns_(terminalColumns), lines_(1) {}
+
+std::string LiveScreen::PlainColours() {
+    if (rendition_ == kDefaultColours) return "";
+    rendition_ = kDefaultColours;
+    return "\x1b[0m";
+}
+
+std::string LiveScreen::MoveTo(size_t line, unsigned column) {
+    std::string text;
+    const size_t lastLine = lines_.size() - 1;
+    if (line != cursorLine_) {
+        const size_t target = std::min(line, lastLine);
+        if (target != cursorLine_) {
+            const size_t distance = target > cursorLine_ ? target - cursorLine_ : cursorLine_ - target;
+            text += "\x1b[" + std::to_string(distance) + (target > cursorLine_ ? 'B' : 'A');
+            cursorLine_ = target;
+            cursorColumn_.reset();
+        }
+    }
+    if (line > lastLine) {
+        // New lines come from line feeds below the last line, in the default colours so that
+        // a terminal scrolling to make room does not paint them.
+        text += PlainColours();
+        while (lines_.size() <= line) {
+            text += "\r\n";
+            lines_.emplace_back();
+        }
+        cursorLine_ = line;
+        cursorColumn_ = 0;
+    }
+    const std::optional<unsigned> gapStart = cursorColumn_;
+    if (gapStart && column > *gapStart && PlainBetween(line, *gapStart, column)) {
+        // A gap of blanks on the line is written as blanks, so that the line reads as text: in
+        // light grey on black when drawing in indexed colours, else in the default colours.
+        if (rendition_ != kDefaultColours) {
+            const std::string plain = IndexedRendition(kPlainAttribute, blink_);
+            if (plain != rendition_) text += plain;
+            rendition_ = plain;
+        }
+        text += std::string(column - *gapStart, ' ');
+        cursorColumn_ = column;
+    } else if (cursorColumn_ != column) {
+        text += column == 0 ? "\r" : "\x1b[" + std::to_string(column + 1) + 'G';
+        cursorColumn_ = column;
+    }
+    return text;
+}
+
+bool LiveScreen::PlainBetween(size_t line, unsigned from, unsigned to) const {
+    const std::vector<emu::Cell>& cells = lines_[line];
+    for (size_t column = from; column < to && column < cells.size(); ++column) {
+        if (!IsPlainBlank(cells[column])) return false;
+    }
+    return true;
+}
+
+std::string LiveScreen::Draw(emu::Cell cell, bool blink) {
+    std::string text;
+    if (IsPlainBlank(cell)) {
+        text += PlainColours();
+    } else {
+        const std::string rendition = IndexedRendition(cell.attribute, blink);
+        if (rendition != rendition_) {
+            text += rendition;
+            rendition_ = rendition;
+        }
+    }
+    text += Cp437Glyph(cell.character);
+    // Draw follows MoveTo, which leaves the cursor's column known.
+    cursorColumn_ = *cursorColumn_ + 1;
+    if (terminalColumns_ != 0 && *cursorColumn_ >= terminalColumns_) {
+        cursorColumn_.reset();  // the terminal waits to wrap: the next cell is placed afresh
+    }
+    return text;
+}
+
+std::string LiveScreen::Follow(const emu::Machine& machine, bool cleared) {
+    std::string text;
+    if (cleared) {
+        text += PlainColours() + "\x1b[H\x1b[2J";
+        lines_.assign(1, {});
+        firstRowLine_ = 0;
+        cursorLine_ = 0;
+        cursorColumn_ = 0;
+        scrolledOffSeen_ = machine.RowsScrolledOff();
+    }
+    const size_t scrolledOff = machine.RowsScrolledOff();
+    firstRowLine_ += scrolledOff - scrolledOffSeen_;
+    scrolledOffSeen_ = scrolledOff;
+    const bool blink = machine.BlinkEnabled();
+    const bool blinkChanged = blink != blink_;
+    blink_ = blink;
+    if (blinkChanged) rendition_.reset();  // the same attribute now needs another sequence
+
+    const uint8_t page = machine.ActivePage();
+    const unsigned columns =
+        terminalColumns_ == 0 ? machine.Columns() : std::min<unsigned>(machine.Columns(), terminalColumns_);
+    for (uint8_t row = 0; row < machine.Rows(); ++row) {
+        const size_t line = firstRowLine_ + row;
+        std::vector<emu::Cell> cells(columns);
+        size_t width = 0;
+        for (unsigned column = 0; column < columns; ++column) {
+            cells[column] = machine.CellAt(static_cast<uint8_t>(column), row, page);
+            if (!IsPlainBlank(cells[column])) width = column + 1;
+        }
+        const size_t shownWidth = line < lines_.size() ? lines_[line].size() : 0;
+        for (size_t column = 0; column < std::max(width, shownWidth); ++column) {
+            const emu::Cell shown = column < shownWidth ? lines_[line][column] : kPlainCell;
+            const emu::Cell cell = cells[column];
+            const bool redrawn = blinkChanged && !IsPlainBlank(cell) && (cell.attribute & 0x80) != 0;
+            if (LooksSame(cell, shown) && !redrawn) continue;
+            text += MoveTo(line, static_cast<unsigned>(column));
+            text += Draw(cell, blink);
+            std::vector<emu::Cell>& shownLine = lines_[line];
+            if (shownLine.size() <= column) shownLine.resize(column + 1, kPlainCell);
+            shownLine[column] = cell;
+        }
+    }
+    return text;
+}
+
+std::string LiveScreen::Finish(const emu::Machine& machine) {
+    size_t below = firstRowLine_ + emu::RowsDownToCursor(machine.CursorPosition(machine.ActivePage()));
+    for (size_t line = lines_.size(); line > below; --line) {
+        const std::vector<emu::Cell>& cells = lines_[line - 1];
+        if (std::any_of(cells.begin(), cells.end(), [](emu::Cell c) { return !IsPlainBlank(c); })) {
+            below = line;
+            break;
+        }
+    }
+    return PlainColours() + MoveTo(below, 0);
+}

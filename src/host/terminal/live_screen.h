@@ -1,0 +1,54 @@
+// The emulated PC's screen drawn on the terminal as the program writes it, from the line where
+// the terminal's cursor was at the start, in the terminal's indexed colours so that its palette
+// applies to what is already drawn.
+#pragma once
+
+#include <stddef.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/emu/machine.h"
+
+class LiveScreen {
+public:
+    // terminalColumns: the terminal's width (cells past it are not drawn); 0 when unknown.
+    explicit LiveScreen(unsigned terminalColumns);
+
+    // The control sequences and text that bring the terminal up to the machine's screen: each
+    // cell that differs from what the terminal shows is drawn; rows the screen scrolled up stay
+    // on the terminal above it. cleared: the program blanked its whole screen, and the terminal
+    // clears its screen too (its scrollback stays).
+    std::string Follow(const emu::Machine& machine, bool cleared);
+
+    // At the end of the run: the default colours, and the cursor at the start of the line below
+    // everything drawn and below the program's cursor, where the shell's prompt comes.
+    std::string Finish(const emu::Machine& machine);
+
+private:
+    std::string MoveTo(size_t line, unsigned column);
+    std::string Draw(emu::Cell cell, bool blink);
+    std::string PlainColours();
+    // Whether the terminal shows only blanks in the default colours from one column up to
+    // another on a line.
+    bool PlainBetween(size_t line, unsigned from, unsigned to) const;
+
+    unsigned terminalColumns_;
+    // What the terminal shows, a line each from the first line drawn on; cells past the end of a
+    // line are blanks in the terminal's default colours.
+    std::vector<std::vector<emu::Cell>> lines_;
+    size_t firstRowLine_ = 0;  // the line where the screen's top row is drawn
+    size_t scrolledOffSeen_ = 0;
+    size_t cursorLine_ = 0;
+    std::optional<unsigned> cursorColumn_ = 0;  // not known after the terminal's last column
+    // The SGR sequence in force; not known after the blink setting changed.
+    static constexpr const char* kDefaultColours = "";  // what is in force after SGR 0
+    std::optional<std::string> rendition_ = kDefaultColours;
+    bool blink_ = true;
+};
+
+// The SGR sequence for a text attribute in the terminal's indexed colours: foreground 30-37 or
+// 90-97, background 40-47 (or 100-107 for a bright background when attribute bit 7 does not
+// blink), SGR 5 when it blinks. The VGA's colour order is turned into the terminal's.
+std::string IndexedRendition(uint8_t attribute, bool blinkEnabled);

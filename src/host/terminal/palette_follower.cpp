@@ -1,0 +1,100 @@
+// The terminal's colours kept in step with the emulated VGA's text colours.
+#include "host/terminal/palette_follower.h"
+
+#include "host/picture/shown_colour.h"
+#include "host/terminal/ansi_slot.h"
+
+namespace {
+
+// The text colours whose shown colour a terminal's default foreground and background go with.
+constexpr uint8_t kForegroundColour = 7;
+constexpr uint8_t kBackgroundColour = 0;
+
+emu::Rgb Shifted(emu::Rgb colour, int shift) {
+    return {static_cast<uint8_t>(colour.red >> shift), static_cast<uint8_t>(colour.green >> shift),
+            static_cast<uint8_t>(colour.blue >> shift)};
+}
+
+bool AllBlack(const TextColours& colours) {
+    for (const emu::Rgb& colour : colours) {
+        if (colour != emu::Rgb{0, 0, 0}) return false;
+    }
+    return true;
+}
+
+// A default colour darkened as far as the text colours are: the terminal's own colour shifted
+// as they are, or, for one it did not tell, the text colour it goes with as it is now.
+Rgb8 DarkenedDefault(const std::optional<Rgb8>& start, emu::Rgb textColourNow, int shift) {
+    if (!start) return EightBitColour(textColourNow);
+    auto darken = [shift](uint8_t v) { return static_cast<uint8_t>(v >> shift); };
+    return {darken(start->red), darken(start->green), darken(start->blue)};
+}
+
+}  // namespace
+
+TextColours TextColoursOf(const emu::Machine& machine) {
+    TextColours colours{};
+    for (uint8_t c = 0; c < colours.size(); ++c) colours[c] = ShownDacColour(machine, c);
+    return colours;
+}
+
+int DarkeningShift(const TextColours& before, const TextColours& now) {
+    if (before == now) return 0;
+    if (AllBlack(now)) return kShiftToBlack;
+    for (int shift = 1; shift < 6; ++shift) {
+        bool all = true;
+        for (size_t c = 0; c < now.size() && all; ++c) all = now[c] == Shifted(before[c], shift);
+        if (all) return shift;
+    }
+    return 0;
+}
+
+PaletteFollower::PaletteFollower(TerminalPalette& palette, const StartColours& start,
+                                 emu::Machine& machine)
+    : palette_(palette), startForeground_(start.foreground), startBackground_(start.background) {
+    for (uint8_t c = 0; c < 16; ++c) {
+        const std::optional<Rgb8>& colour = start.slots[AnsiSlotOfTextColour(c)];
+        if (colour) machine.SetDac(machine.PaletteRegister(c) & 0x3F, SixBitColour(*colour));
+    }
+    start_ = shown_ = beforeFade_ = TextColoursOf(machine);
+}
+
+std::string PaletteFollower::SlotChange(uint8_t textColour, emu::Rgb colour) const {
+    const uint8_t slot = AnsiSlotOfTextColour(textColour);
+    return colour == start_[textColour] ? palette_.PutBackSlot(slot)
+                                        : palette_.SetSlot(slot, EightBitColour(colour));
+}
+
+std::string PaletteFollower::DefaultColoursChange(const TextColours& now) const {
+    if (fadeShift_ == 0) return palette_.PutBackDefaultColours();
+    return palette_.SetDefaultColours(
+        DarkenedDefault(startForeground_, now[kForegroundColour], fadeShift_),
+        DarkenedDefault(startBackground_, now[kBackgroundColour], fadeShift_));
+}
+
+std::string PaletteFollower::Follow(const emu::Machine& machine) {
+    const TextColours now = TextColoursOf(machine);
+    std::string text;
+    for (uint8_t c = 0; c < now.size(); ++c) {
+        if (now[c] != shown_[c]) text += SlotChange(c, now[c]);
+    }
+    shown_ = now;
+    const int shift = DarkeningShift(beforeFade_, now);
+    if (shift == 0) beforeFade_ = now;
+    if (shift != fadeShift_) {
+        fadeShift_ = shift;
+        text += DefaultColoursChange(now);
+    }
+    return text;
+}
+
+std::string PaletteFollower::PutBack(const emu::Machine& machine) {
+    std::string text = Follow(machine);
+    if (fadeShift_ == 0) return text;
+    for (uint8_t c = 0; c < shown_.size(); ++c) {
+        if (beforeFade_[c] != shown_[c]) text += SlotChange(c, beforeFade_[c]);
+    }
+    shown_ = beforeFade_;
+    fadeShift_ = 0;
+    return text + DefaultColoursChange(shown_);
+}

@@ -8,11 +8,14 @@
 
 #include "host/cli/command_line.h"
 #include "host/cli/ctrl_break.h"
+#include "host/cli/ending_signals.h"
 #include "host/cli/host_options.h"
 #include "host/cli/output_file.h"
 #include "host/picture/colour_depth.h"
 #include "host/run/host_run.h"
 #include "host/terminal/osc_palette.h"
+#include "host/terminal/terminal_query.h"
+#include "host/terminal/terminal_reset.h"
 #include "host/terminal/terminal_run.h"
 
 namespace {
@@ -36,11 +39,20 @@ int Run(const HostOptions& options, const char* argv0, std::ostream& output) {
         case HostOptions::Action::kRun:
             break;
     }
-    OscPalette palette(STDOUT_FILENO);
     if (options.reset) {
-        output << palette.Reset();
-        return 0;
+        // NO_COLOR and TERM=dumb ask for no escape sequence at all.
+        std::optional<std::string> failure;
+        if (ChooseColourDepth(true, getenv("TERM"), getenv("NO_COLOR"), getenv("COLORTERM")) ==
+            ColourDepth::None) {
+            failure = "NO_COLOR is set or TERM is dumb: no escape sequence is sent";
+        } else {
+            failure = ResetTerminalColours();
+        }
+        if (!failure) return 0;
+        std::cerr << "textpal: --reset: " << *failure << "\n";
+        return kUsageErrorExit;
     }
+    OscPalette palette(STDOUT_FILENO);
 
     HostRun run;
     run.arguments = options.dosArguments;
@@ -48,16 +60,23 @@ int Run(const HostOptions& options, const char* argv0, std::ostream& output) {
     run.colourDepth = ChooseColourDepth(isatty(STDOUT_FILENO) == 1, getenv("TERM"), getenv("NO_COLOR"),
                                     getenv("COLORTERM"));
     run.pngFile = options.pngFile;
+    run.terminalFd = STDOUT_FILENO;
     // The one emulated PC of the process, powered on as it is made.
     emu::Machine& pc = emu::Pc();
     CatchCtrlC(pc);
+    CatchEndingSignals();
+    std::optional<StartColours> start;
     if (run.colourDepth != ColourDepth::None && !options.emulated) {
-        if (const std::optional<StartColours> start = palette.ReadStartColours()) {
-            return RunOnTerminal(pc, run, palette, *start, TerminalColumns(STDOUT_FILENO), output,
-                                 std::cerr);
-        }
+        start = palette.ReadStartColours();
     }
-    return RunOnEmulatedPc(pc, run, output, std::cerr);
+    const int exitCode =
+        start ? RunOnTerminal(pc, run, palette, *start, TerminalColumns(STDOUT_FILENO), output,
+                              std::cerr)
+              : RunOnEmulatedPc(pc, run, output, std::cerr);
+    // What the run showed is out before the wait for a slow terminal's last answers.
+    output.flush();
+    SettleTerminalAnswers();
+    return exitCode;
 }
 
 }  // namespace

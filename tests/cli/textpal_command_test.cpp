@@ -61,7 +61,9 @@ Finished RunTextpal(const std::vector<std::string>& arguments,
     sigemptyset(&defaults);
     sigaddset(&defaults, SIGPIPE);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    // In a session of its own, without a controlling terminal: the tests' terminal, if they run
+    // on one, is not textpal's.
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSID);
 
     std::vector<char*> argv = {const_cast<char*>(TEXTPAL_PROGRAM)};
     for (const std::string& argument : arguments) {
@@ -157,11 +159,13 @@ TEST(TextpalCommand, AReaderThatHasGoneEndsTheProgramBySigpipe) {
     EXPECT_EQ(finished.errors, "");
 }
 
-TEST(TextpalCommand, ResetPutsTheTerminalsColoursBackAndExits0) {
+// The reset goes to the terminal only (tests/terminal checks it there); without one it says so
+// and writes nothing, into a file least of all.
+TEST(TextpalCommand, ResetWithoutATerminalSaysSoAndWritesNothing) {
     const Finished finished = RunTextpal({"--reset", "/W", "1", "0", "0", "0"}, "capture");
-    EXPECT_EQ(ExitStatus(finished), 0);
-    EXPECT_EQ(finished.output, "\x1b]104\x1b\\\x1b]110\x1b\\\x1b]111\x1b\\");
-    EXPECT_EQ(finished.errors, "");
+    EXPECT_EQ(ExitStatus(finished), 2);
+    EXPECT_EQ(finished.output, "");
+    EXPECT_EQ(finished.errors, "textpal: --reset: no terminal to reset: No such device or address\n");
 }
 
 // The PNG's own header: the signature, then the IHDR chunk with the width and the height as

@@ -75,7 +75,8 @@ INDEXLESS = Kind("indexless", colour_replies="indexless")
 NO_COLOURS = Kind("no-colours", colour_replies="none", default_replies=False)
 URXVT = Kind("urxvt", terminator=ESC)
 SILENT = Kind("silent", colour_replies="none", default_replies=False, answers_da1=False)
-GARBAGE = Kind("garbage", garbage=b"\x1b[12;40R\xff\xfe junk \x1b]4;0;rgb:zz/zz/zz\x07\x1b]4;1")
+# Replies that cannot be read: a colour that is not one, an OSC nobody asked, one cut short.
+GARBAGE = Kind("garbage", garbage=b"\x1b]4;0;rgb:zz/zz/zz\x07\x1b]11;\xff\xfe\x1b\\\x1b]4;1")
 
 
 def delayed(kind, seconds):

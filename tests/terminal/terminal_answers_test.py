@@ -29,7 +29,7 @@ class EveryKindOfTerminal(unittest.TestCase):
         (ft.GARBAGE, TERMINAL_BLUE),
         (ft.TMUX, VGA_BLUE),
         (ft.NO_COLOURS, VGA_BLUE),
-        (ft.URXVT, None),  # read or not: this test asks only that the run is safe
+        (ft.URXVT, TERMINAL_BLUE),
         (ft.SILENT, VGA_BLUE),
     ]
 
@@ -38,8 +38,7 @@ class EveryKindOfTerminal(unittest.TestCase):
             with self.subTest(kind=kind):
                 run = ft.Terminal(TEXTPAL, kind).run(["/R", "1"])
                 self.assertEqual(run.status, ("exit", 0))
-                if expected is not None:
-                    self.assertEqual(colour_read(run), expected)
+                self.assertEqual(colour_read(run), expected)
                 self.assertGreater(run.questions, 0)
                 self.assertNotIn(b"^[", run.output, "a reply echoed on the screen")
                 self.assertNotIn(b"?1;2c", run.output, "a reply echoed on the screen")

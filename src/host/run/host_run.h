@@ -14,6 +14,7 @@ struct HostRun {
     std::string dosProgramPath;          // argument 0 as the program sees it
     ColourDepth colourDepth;             // how the screen is drawn: plain text or in colour
     std::string pngFile;                 // where to keep a picture of the screen; empty: none
+    int terminalFd = -1;  // the terminal a run in terminal mode draws on, put back on a signal
 };
 
 // The exit status when the picture of the screen could not be written.

@@ -65,11 +65,14 @@ std::string PaletteFollower::SlotChange(uint8_t textColour, emu::Rgb colour) con
                                         : palette_.SetSlot(slot, EightBitColour(colour));
 }
 
-std::string PaletteFollower::DefaultColoursChange(const TextColours& now) const {
-    if (fadeShift_ == 0) return palette_.PutBackDefaultColours();
-    return palette_.SetDefaultColours(
-        DarkenedDefault(startForeground_, now[kForegroundColour], fadeShift_),
-        DarkenedDefault(startBackground_, now[kBackgroundColour], fadeShift_));
+std::string PaletteFollower::DarkenedDefaults(const TextColours& now, bool onlyChanged) const {
+    const Rgb8 foreground = DarkenedDefault(startForeground_, now[kForegroundColour], fadeShift_);
+    const Rgb8 background = DarkenedDefault(startBackground_, now[kBackgroundColour], fadeShift_);
+    auto changed = [onlyChanged](Rgb8 colour, const std::optional<Rgb8>& shown) {
+        return onlyChanged && shown == colour ? std::nullopt : std::optional<Rgb8>(colour);
+    };
+    return palette_.SetDefaultColours(changed(foreground, foregroundShown_),
+                                      changed(background, backgroundShown_));
 }
 
 std::string PaletteFollower::Follow(const emu::Machine& machine) {
@@ -82,19 +85,44 @@ std::string PaletteFollower::Follow(const emu::Machine& machine) {
     const int shift = DarkeningShift(beforeFade_, now);
     if (shift == 0) beforeFade_ = now;
     if (shift != fadeShift_) {
+        const bool wasFading = fadeShift_ != 0;
         fadeShift_ = shift;
-        text += DefaultColoursChange(now);
+        if (shift == 0) {
+            text += palette_.PutBackDefaultColours();
+            foregroundShown_.reset();
+            backgroundShown_.reset();
+        } else {
+            text += DarkenedDefaults(now, wasFading);
+            foregroundShown_ = DarkenedDefault(startForeground_, now[kForegroundColour], shift);
+            backgroundShown_ = DarkenedDefault(startBackground_, now[kBackgroundColour], shift);
+        }
     }
     return text;
 }
 
-std::string PaletteFollower::PutBack(const emu::Machine& machine) {
-    std::string text = Follow(machine);
-    if (fadeShift_ == 0) return text;
+std::string PaletteFollower::PutBackText() const {
+    if (fadeShift_ == 0) return "";
+    std::string text;
     for (uint8_t c = 0; c < shown_.size(); ++c) {
         if (beforeFade_[c] != shown_[c]) text += SlotChange(c, beforeFade_[c]);
     }
+    return text + palette_.PutBackDefaultColours();
+}
+
+std::string PaletteFollower::ResumeText() const {
+    if (fadeShift_ == 0) return "";
+    std::string text;
+    for (uint8_t c = 0; c < shown_.size(); ++c) {
+        if (beforeFade_[c] != shown_[c]) text += SlotChange(c, shown_[c]);
+    }
+    return text + DarkenedDefaults(shown_, false);
+}
+
+std::string PaletteFollower::PutBack(const emu::Machine& machine) {
+    std::string text = Follow(machine) + PutBackText();
     shown_ = beforeFade_;
     fadeShift_ = 0;
-    return text + DefaultColoursChange(shown_);
+    foregroundShown_.reset();
+    backgroundShown_.reset();
+    return text;
 }

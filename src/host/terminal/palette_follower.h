@@ -29,9 +29,18 @@ public:
     // (Ctrl-C), the colours as they were before the fade and the default colours back.
     std::string PutBack(const emu::Machine& machine);
 
+    // Without changing what is known of the terminal: what would put it back now that the
+    // terminal shows what Follow gave (the colours before the fade and the default colours, in
+    // the middle of one; nothing outside one), and what then brings back what it shows now.
+    // For a signal that ends or stops the program.
+    std::string PutBackText() const;
+    std::string ResumeText() const;
+
 private:
     std::string SlotChange(uint8_t textColour, emu::Rgb colour) const;
-    std::string DefaultColoursChange(const TextColours& now) const;
+    // The default colours darkened as far as the text colours are now; onlyChanged: leaves out
+    // one the terminal shows already.
+    std::string DarkenedDefaults(const TextColours& now, bool onlyChanged) const;
 
     TerminalPalette& palette_;
     std::optional<Rgb8> startForeground_;
@@ -40,6 +49,9 @@ private:
     TextColours shown_{};       // what the terminal was last told
     TextColours beforeFade_{};  // the colours the last fade started from (the colours now outside one)
     int fadeShift_ = 0;         // how far the default colours are darkened now (0: not at all)
+    // The darkened default colours the terminal was last told in this fade.
+    std::optional<Rgb8> foregroundShown_;
+    std::optional<Rgb8> backgroundShown_;
 };
 
 // The colours the machine shows for text colours 0-15: palette register, then DAC entry.

@@ -1,0 +1,26 @@
+// The reset goes to /dev/tty, never into standard output's pipe or file.
+#include "host/terminal/terminal_reset.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <string.h>
+#include <unistd.h>
+
+#include "host/terminal/osc_palette.h"
+
+std::optional<std::string> ResetTerminalColours() {
+    const int tty = open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (tty < 0) return std::string("no terminal to reset: ") + strerror(errno);
+    const std::string text = OscPalette(tty).Reset();
+    std::optional<std::string> failure;
+    for (size_t done = 0; done < text.size() && !failure;) {
+        const ssize_t written = write(tty, text.data() + done, text.size() - done);
+        if (written > 0) {
+            done += static_cast<size_t>(written);
+        } else if (errno != EINTR) {
+            failure = std::string("cannot write to the terminal: ") + strerror(errno);
+        }
+    }
+    close(tty);
+    return failure;
+}

@@ -76,6 +76,27 @@ class ColoursOnTheTerminal(unittest.TestCase):
         self.assertEqual(run.modes_after, run.modes_before)
 
 
+class LeanOutput(unittest.TestCase):
+    def test_the_attribute_grid_is_drawn_in_few_writes_and_bytes(self):
+        # Budgets: each cell sends only the colour that differs from the cell before, and the
+        # whole screen goes out in a write or two (it was 6,776 bytes in 1,024 writes).
+        run = ft.Terminal(TEXTPAL, ft.XTERM).run(["/D"])
+        self.assertEqual(run.status, ("exit", 0))
+        self.assertLess(run.writes, 30)
+        self.assertLess(run.bytes_written, 3500)
+
+    def test_a_fade_sends_each_colour_only_when_it_changes(self):
+        run = ft.Terminal(TEXTPAL, ft.XTERM).run(["/F", "0"])
+        self.assertEqual(run.status, ("exit", 0))
+        after_questions = run.output[run.output.rfind(b"?\x1b\\\x1b[c"):]
+        sets = re.findall(rb"\x1b\](4;\d+|10|11|104;\d+|110|111);?([^\x1b\x07]*)", after_questions)
+        self.assertIn(b"11", [which for which, _ in sets], "the fade darkens the background")
+        last = {}
+        for which, colour in sets:
+            self.assertNotEqual(last.get(which), colour, b"%s sent again unchanged" % which)
+            last[which] = colour
+
+
 class TheTerminalGoesAway(unittest.TestCase):
     def test_a_hang_up_during_the_questions_ends_the_run(self):
         # Also with SIGHUP ignored (nohup): the reading must see the hang-up and stop, and the

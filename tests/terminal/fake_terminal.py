@@ -446,7 +446,10 @@ class Terminal:
             os.closerange(3, 1 << 16)
             os.execve(self.program, [self.program] + list(arguments), self.environment)
         if self.layout != "own-session":
-            os.setpgid(child, child)
+            try:
+                os.setpgid(child, child)  # as the child does: whichever comes first
+            except PermissionError:
+                pass  # the child has started textpal already, in its own group
         if foreground:
             os.tcsetpgrp(slave, child)
         os.write(events, b"pid %d\n" % child)

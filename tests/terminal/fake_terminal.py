@@ -18,6 +18,7 @@ Keys, signals, a hang-up or "fg" are sent at chosen moments (Action): when textp
 question has come, when textpal writes something that is not a question after its questions,
 when its output contains given bytes, or when it stops.
 """
+import dataclasses
 import os
 import re
 import resource
@@ -47,22 +48,20 @@ START_FOREGROUND = "rgb:d0d0/d0d0/d0d0"
 START_BACKGROUND = "rgb:1818/1818/1818"
 
 
+@dataclasses.dataclass
 class Kind:
     """How a terminal answers. colour_replies: "indexed" (ESC ] 4 ; n ; rgb:... as xterm),
     "indexless" (ESC ] 4 ; rgb:...), "set-only" (only slots set since the start, as tmux), or
     "none". terminator ends each colour reply: ST, BEL, or a lone ESC (urxvt). answers_da1: whether
     Device Attributes requests are answered. delay: seconds between a question and its answer.
     garbage: bytes sent before each Device Attributes reply."""
-
-    def __init__(self, name, colour_replies="indexed", default_replies=True, terminator=ST,
-                 answers_da1=True, delay=0.0, garbage=b""):
-        self.name = name
-        self.colour_replies = colour_replies
-        self.default_replies = default_replies
-        self.terminator = terminator
-        self.answers_da1 = answers_da1
-        self.delay = delay
-        self.garbage = garbage
+    name: str
+    colour_replies: str = "indexed"
+    default_replies: bool = True
+    terminator: bytes = ST
+    answers_da1: bool = True
+    delay: float = 0.0
+    garbage: bytes = b""
 
     def __repr__(self):
         return self.name
@@ -80,10 +79,10 @@ GARBAGE = Kind("garbage", garbage=b"\x1b]4;0;rgb:zz/zz/zz\x07\x1b]11;\xff\xfe\x1
 
 
 def delayed(kind, seconds):
-    return Kind("%s-late-%gs" % (kind.name, seconds), kind.colour_replies, kind.default_replies,
-                kind.terminator, kind.answers_da1, seconds, kind.garbage)
+    return dataclasses.replace(kind, name="%s-late-%gs" % (kind.name, seconds), delay=seconds)
 
 
+@dataclasses.dataclass
 class Action:
     """Something the test does to the run when its moment comes. when: "questions" (textpal's
     first question has come), "drawn" (textpal wrote something other than questions after them),
@@ -91,13 +90,12 @@ class Action:
     the questions). Then keys are typed, a signal is sent to textpal's process group, the terminal
     hangs up, or "fg" continues a stopped textpal in the foreground."""
 
-    def __init__(self, when, keys=None, signal_number=None, hangup=False, fg=False):
-        self.when = when
-        self.keys = keys
-        self.signal_number = signal_number
-        self.hangup = hangup
-        self.fg = fg
-        self.done = False
+    when: object
+    keys: bytes = None
+    signal_number: int = None
+    hangup: bool = False
+    fg: bool = False
+    done: bool = False
 
 
 class Run:

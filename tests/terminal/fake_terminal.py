@@ -18,6 +18,7 @@ Keys, signals, a hang-up or "fg" are sent at chosen moments (Action): when textp
 question has come, when textpal writes something that is not a question after its questions,
 when its output contains given bytes, or when it stops.
 """
+import ctypes
 import dataclasses
 import os
 import re
@@ -108,6 +109,18 @@ class Run:
     requests textpal wrote)."""
 
 
+CANNOT_HIDE_DEV_TTY = 125
+
+
+def _hide_dev():
+    """Puts an empty /dev over /dev for this process alone (a mount namespace of its own)."""
+    libc = ctypes.CDLL(None, use_errno=True)
+    clone_newns, ms_rec, ms_private = 0x20000, 0x4000, 1 << 18
+    return (libc.unshare(clone_newns) == 0 and
+            libc.mount(b"none", b"/", None, ms_rec | ms_private, None) == 0 and
+            libc.mount(b"tmpfs", b"/dev", b"tmpfs", 0, None) == 0)
+
+
 def _termios_of(fd):
     return termios.tcgetattr(fd)
 
@@ -117,13 +130,15 @@ class Terminal:
     foreground), "background" (a job in the background of an interactive shell), "own-session"
     (setsid: a session without a controlling terminal, its output still the terminal).
     environment: textpal's (by default the test's, with TERM=xterm and without NO_COLOR).
-    output_file: textpal's standard output goes there instead of the terminal. changed_slots:
+    output_file: textpal's standard output goes there instead of the terminal. hide_dev_tty:
+    textpal runs where /dev/tty is not there (an empty /dev in a mount namespace of its own; as
+    root only: the run ends with CANNOT_HIDE_DEV_TTY where that cannot be made). changed_slots:
     {slot: colour} that another program has set before the run (the terminal's own colours stay
     what OSC 104 puts back)."""
 
     def __init__(self, program, kind=XTERM, layout="foreground", environment=None,
                  ignore_hangup=False, keys_before=b"", output_file=None, changed_slots=None,
-                 columns=80, rows=25):
+                 hide_dev_tty=False, columns=80, rows=25):
         self.program = program
         self.kind = kind
         self.layout = layout
@@ -136,6 +151,7 @@ class Terminal:
         self.columns = columns
         self.rows = rows
         self.output_file = output_file
+        self.hide_dev_tty = hide_dev_tty
         self.slots = list(START_SLOTS)
         for slot, colour in (changed_slots or {}).items():
             self.slots[slot] = colour
@@ -441,6 +457,8 @@ class Terminal:
                 output = os.open(self.output_file, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o600)
                 os.dup2(output, 1)
             resource.setrlimit(resource.RLIMIT_CORE, (0, 0))  # SIGQUIT leaves no core file
+            if self.hide_dev_tty and not _hide_dev():
+                os._exit(CANNOT_HIDE_DEV_TTY)
             os.closerange(3, 1 << 16)
             os.execve(self.program, [self.program] + list(arguments), self.environment)
         if self.layout != "own-session":

@@ -76,6 +76,17 @@ class ColoursOnTheTerminal(unittest.TestCase):
         self.assertEqual(run.modes_after, run.modes_before)
 
 
+class WithoutDevTty(unittest.TestCase):
+    def test_the_answers_are_read_from_standard_input_when_it_is_the_terminal(self):
+        run = ft.Terminal(TEXTPAL, ft.XTERM, hide_dev_tty=True).run(["/R", "1"])
+        if run.status == ("exit", ft.CANNOT_HIDE_DEV_TTY):
+            self.skipTest("no mount namespace here to hide /dev/tty in")
+        self.assertEqual(run.status, ("exit", 0))
+        self.assertEqual(colour_read(run), TERMINAL_BLUE)
+        self.assertEqual(run.modes_after, run.modes_before)
+        self.assertEqual(run.left_for_shell, b"")
+
+
 class LeanOutput(unittest.TestCase):
     def test_the_attribute_grid_is_drawn_in_few_writes_and_bytes(self):
         # Budgets: each cell sends only the colour that differs from the cell before, and the

@@ -16,6 +16,7 @@
 #include "host/terminal/osc_palette.h"
 #include "host/terminal/terminal_query.h"
 #include "host/terminal/terminal_reset.h"
+#include "host/terminal/terminal_restore.h"
 #include "host/terminal/terminal_run.h"
 
 namespace {
@@ -68,6 +69,10 @@ int Run(const HostOptions& options, const char* argv0, std::ostream& output) {
     std::optional<StartColours> start;
     if (run.colourDepth != ColourDepth::None && !options.emulated) {
         start = palette.ReadStartColours();
+    }
+    // A signal in the middle of a transcript in colour still leaves the default rendition.
+    if (!start && run.colourDepth != ColourDepth::None) {
+        terminal_restore::SetTexts(STDOUT_FILENO, "", "");
     }
     const int exitCode =
         start ? RunOnTerminal(pc, run, palette, *start, TerminalColumns(STDOUT_FILENO), output,

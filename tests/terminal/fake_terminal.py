@@ -295,11 +295,18 @@ class Terminal:
                 os._exit(127)
         os.close(events_write)
         os.close(control_read)
-        textpal = None
         status = None
         questions_seen = drawn = False
         hung_up = False
+        # textpal's process id comes first, before anything is done to it.
         events = b""
+        while b"\n" not in events:
+            chunk = os.read(events_read, 4096)
+            if not chunk:
+                raise AssertionError("the shell did not start textpal")
+            events += chunk
+        line, events = events.split(b"\n", 1)
+        textpal = int(line.split()[1])
         guard = time.monotonic() + RUN_GUARD_SECONDS
         actions = list(actions)
 
@@ -308,7 +315,7 @@ class Terminal:
             nonlocal hung_up
             if action.keys is not None and not hung_up:
                 os.write(master, action.keys)
-            if action.signal_number is not None and textpal:
+            if action.signal_number is not None:
                 try:
                     os.killpg(textpal, action.signal_number)
                 except ProcessLookupError:
@@ -350,8 +357,7 @@ class Terminal:
         while status is None:
             now = time.monotonic()
             if now > guard:
-                if textpal:
-                    os.killpg(textpal, signal.SIGKILL)
+                os.killpg(textpal, signal.SIGKILL)
                 os.kill(shell, signal.SIGKILL)
                 os.waitpid(shell, 0)
                 raise AssertionError("textpal did not end within %d s; output: %r"
@@ -372,9 +378,7 @@ class Terminal:
                 while b"\n" in events:
                     line, events = events.split(b"\n", 1)
                     word, value = line.split()
-                    if word == b"pid":
-                        textpal = int(value)
-                    elif word == b"stopped":
+                    if word == b"stopped":
                         read_master(0.2)
                         result.output_at_stop = len(self.output)
                         result.colours_while_stopped = self.colours()

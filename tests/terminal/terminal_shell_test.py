@@ -55,6 +55,20 @@ class KeysTyped(unittest.TestCase):
                 self.assertEqual(run.left_for_shell, keys)
 
 
+    def test_keys_typed_while_the_program_runs_are_left_for_the_shell(self):
+        run = ft.Terminal(TEXTPAL, ft.XTERM).run(["/F", "0"], [ft.Action("drawn", keys=b"make\r")])
+        self.assertEqual(run.status, ("exit", 0))
+        self.assertEqual(run.left_for_shell, b"make\n")
+
+    @unittest.skipUnless(keys_can_be_given_back(), "the system keeps programs from giving keys back")
+    def test_keys_typed_while_late_answers_are_awaited_are_given_back(self):
+        # The run's output is out; textpal waits for the last answers of a slow terminal.
+        run = ft.Terminal(TEXTPAL, ft.delayed(ft.XTERM, 1.5)).run(
+            ["/R", "1"], [ft.Action("drawn", keys=b"make\r")])
+        self.assertEqual(run.status, ("exit", 0))
+        self.assertEqual(run.left_for_shell, b"make\n")
+
+
 class NotTheForegroundJob(unittest.TestCase):
     def test_textpal_asks_nothing_and_runs_on_the_emulated_vga(self):
         for layout in ("background", "own-session"):

@@ -101,7 +101,8 @@ class Action:
 
 class Run:
     """What one run of textpal left: status ("exit", code) or ("signal", number); output (every
-    byte the terminal got, echoes included); left_for_shell; modes_before, modes_after (termios);
+    byte the terminal got, echoes included; output_at_stop, how much of it had come when
+    textpal stopped); left_for_shell; modes_before, modes_after, modes_while_stopped (termios);
     colours_before, colours_after, colours_while_stopped (the terminal's 16 slots and default
     colours); stopped_by (the signal that stopped a job nobody continued, which was then
     killed); reads, writes (how many read and write calls textpal made in all) and bytes_written;
@@ -273,7 +274,7 @@ class Terminal:
         result = Run()
         result.modes_before = _termios_of(slave)
         result.colours_before = self.colours()
-        result.colours_while_stopped = None
+        result.colours_while_stopped = result.modes_while_stopped = None
         result.stopped_by = None
         result.output_at_stop = None
         result.reads = result.writes = result.bytes_written = None

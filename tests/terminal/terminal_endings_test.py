@@ -60,7 +60,7 @@ class ASignalAfterDrawing(unittest.TestCase):
         self.assertEqual(run.colours_after, run.colours_before)
 
 
-class CtrlZDuringAFade(unittest.TestCase):
+class CtrlZ(unittest.TestCase):
     def test_the_colours_come_back_while_stopped_and_the_fade_goes_on_after_fg(self):
         run = ft.Terminal(TEXTPAL, ft.XTERM).run(
             ["/F", "1"], [ft.Action(MID_FADE, keys=b"\x1a"), ft.Action("stopped", fg=True)])
@@ -75,6 +75,15 @@ class CtrlZDuringAFade(unittest.TestCase):
         self.assertEqual(re.findall(slot4, after)[0], darkest_before_stop)
         self.assertEqual(run.colours_after, run.colours_before)
         self.assertTrue(run.rendition_plain_at_end)
+
+
+    def test_the_modes_come_back_while_stopped_during_the_questions(self):
+        run = ft.Terminal(TEXTPAL, ft.SILENT).run(
+            ["/R", "1"], [ft.Action("questions", keys=b"\x1a"), ft.Action("stopped", fg=True)])
+        self.assertEqual(run.status, ("exit", 0))
+        self.assertIsNotNone(run.modes_while_stopped, "not stopped")
+        self.assertEqual(run.modes_while_stopped, run.modes_before)
+        self.assertEqual(run.modes_after, run.modes_before)
 
 
 class SigkillIsRepairedByReset(unittest.TestCase):

@@ -4,13 +4,17 @@
     benchmarks/benchmark.py BUILD_DIR [--runs N]
 
 Start-to-exit time of `textpal /T` with its output to /dev/null, against a trivial C++ program
-built the same way; wall and CPU time of the fades `/F 0` and `/F 5`; the size of TEXTPAL.COM.
-Each figure is the median of the runs. The machine may be shared: run it on a quiet machine.
+built the same way, and the instructions each runs (callgrind, when valgrind is installed: a
+count that does not depend on how busy the machine is); wall and CPU time of the fades `/F 0`
+and `/F 5`; the size of TEXTPAL.COM. Each time is the median of the runs. The machine may be
+shared: run it on a quiet machine.
 Then, in a second table, what `textpal /T`, `/D` and `/F 0` write on a terminal (the tests' fake
 terminal, answering as xterm does): bytes and write calls, the same on every run.
 """
 import argparse
 import os
+import re
+import shutil
 import statistics
 import subprocess
 import sys
@@ -50,6 +54,24 @@ def terminal_output(textpal, arguments):
     return run.bytes_written, run.writes
 
 
+def instructions(command):
+    """The instructions command runs from start to exit, as callgrind counts them, or None
+    without valgrind."""
+    if shutil.which("valgrind") is None:
+        return None
+    result = subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null"]
+                            + command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                            text=True, check=True)
+    found = re.search(r"Collected : (\d+)", result.stderr)
+    if found is None:
+        sys.exit(f"benchmark: callgrind gave no count for {' '.join(command)}")
+    return int(found.group(1))
+
+
+def count(value):
+    return "valgrind not installed" if value is None else f"{value:,}"
+
+
 def milliseconds(seconds):
     return f"{seconds * 1000:.2f} ms"
 
@@ -69,18 +91,23 @@ def main():
     fade0_wall, fade0_cpu = medians([textpal, "/F", "0"], fade_runs)
     fade5_wall, fade5_cpu = medians([textpal, "/F", "5"], fade_runs)
     size = os.path.getsize(os.path.join(build, "TEXTPAL.COM"))
+    start_instructions = instructions([textpal, "/T"])
+    trivial_instructions = instructions([trivial])
 
-    print(f"| Measure (median of {arguments.runs} runs; fades {fade_runs}) | Wall | CPU |")
-    print("| --- | --- | --- |")
-    print(f"| `TEXTPAL.COM` size | {size:,} bytes | |")
+    print(f"| Measure (median of {arguments.runs} runs; fades {fade_runs}) | Wall | CPU "
+          "| Instructions |")
+    print("| --- | --- | --- | --- |")
+    print(f"| `TEXTPAL.COM` size | {size:,} bytes | | |")
     print(f"| `textpal /T > /dev/null`, start to exit | {milliseconds(start_wall)} | "
-          f"{milliseconds(start_cpu)} |")
+          f"{milliseconds(start_cpu)} | {count(start_instructions)} |")
     print(f"| trivial C++ program, built the same way | {milliseconds(trivial_wall)} | "
-          f"{milliseconds(trivial_cpu)} |")
+          f"{milliseconds(trivial_cpu)} | {count(trivial_instructions)} |")
+    ratio = ("" if start_instructions is None
+             else f"{start_instructions / trivial_instructions:.2f}")
     print(f"| ratio `textpal /T` / trivial program | {start_wall / trivial_wall:.2f} | "
-          f"{start_cpu / trivial_cpu:.2f} |")
-    print(f"| `textpal /F 0` | {milliseconds(fade0_wall)} | {milliseconds(fade0_cpu)} |")
-    print(f"| `textpal /F 5` | {milliseconds(fade5_wall)} | {milliseconds(fade5_cpu)} |")
+          f"{start_cpu / trivial_cpu:.2f} | {ratio} |")
+    print(f"| `textpal /F 0` | {milliseconds(fade0_wall)} | {milliseconds(fade0_cpu)} | |")
+    print(f"| `textpal /F 5` | {milliseconds(fade5_wall)} | {milliseconds(fade5_cpu)} | |")
     print()
     print("| On a terminal (answering as xterm) | Bytes written | Writes |")
     print("| --- | --- | --- |")

@@ -6,11 +6,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# dosbox, python3, qemu-system-x86 and seabios for the end-to-end tests; dpkg-dev, file, man-db
-# and groff-base to build the Debian package and check the installation and its manual page;
-# clang and libclang-rt-14-dev for the fuzzer; tmux, xterm, xvfb and x11-utils for textpal on
-# real terminals.
-scripts/install-deps.sh dosbox python3 qemu-system-x86 seabios dpkg-dev file man-db groff-base \
+# dosbox, python3, qemu-system-x86, seabios and vgabios (QEMU's second VGA BIOS) for the
+# end-to-end tests; dpkg-dev, file, man-db and groff-base to build the Debian package and check
+# the installation and its manual page; clang and libclang-rt-14-dev for the fuzzer; tmux,
+# xterm, xvfb and x11-utils for textpal on real terminals.
+scripts/install-deps.sh dosbox python3 qemu-system-x86 seabios vgabios dpkg-dev file man-db groff-base \
   clang libclang-rt-14-dev tmux xterm xvfb x11-utils
 jobs=$(nproc)
 

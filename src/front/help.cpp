@@ -6,7 +6,7 @@
 #include "runtime/text_stream.h"
 #include "text/text_ops.h"
 
-constexpr BoundedText<255> VersionText = "0.10 (beta)";
+constexpr BoundedText<sizeof kVersionCharacters - 1> VersionText = kVersionCharacters;
 constexpr BoundedText<5> YearText = "2021";
 constexpr BoundedText<3> LineBreak = "\r\n";
 

@@ -15,7 +15,7 @@ namespace {
 constexpr char kSwitchOrder[] = {'I', 'B', 'D', 'T', 'F', 'R', 'W'};
 
 // "/" and the lower-cased name; the empty name stays empty.
-Text SwitchForm(Text name) {
+Text SwitchForm(const Text& name) {
     if (name.Empty()) return name;
     return Join(Text("/"), LowerCase(name));
 }
@@ -31,12 +31,12 @@ char MatchingSwitch(int16_t p) {
 
 }  // namespace
 
-bool MatchesSwitch(int16_t index, Text name, Text secondName) {
+bool MatchesSwitch(int16_t index, const Text& name, const Text& secondName) {
     const Text argument = LowerCase(ArgumentText(index));
     return argument == SwitchForm(name) || argument == SwitchForm(secondName);
 }
 
-bool SwitchPresent(Text name, Text secondName) {
+bool SwitchPresent(const Text& name, const Text& secondName) {
     const int16_t count = ArgumentCount();
     for (int16_t i = 1; i <= count; ++i) {
         if (MatchesSwitch(i, name, secondName)) return true;

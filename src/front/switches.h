@@ -3,6 +3,6 @@
 
 #include "text/bounded_text.h"
 
-bool MatchesSwitch(int16_t index, Text name, Text secondName);
-bool SwitchPresent(Text name, Text secondName);
+bool MatchesSwitch(int16_t index, const Text& name, const Text& secondName);
+bool SwitchPresent(const Text& name, const Text& secondName);
 void DispatchSwitches();

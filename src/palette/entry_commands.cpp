@@ -16,13 +16,13 @@ constexpr int16_t kLastIntensity = 63;
 // The first byte of the DAC table entry that shows text colour n.
 uint8_t* ColourEntry(int16_t n) { return &Palette.DacTable[Palette.PaletteRegisters[n] * 3]; }
 
-int16_t ColourNumber(Text text) {
+int16_t ColourNumber(const Text& text) {
     const int16_t n = ParseNumber(text);
     if (n < 0 || n > kLastColour) ReportColorRange(text);
     return n;
 }
 
-uint8_t Intensity(Text text) {
+uint8_t Intensity(const Text& text) {
     const int16_t v = ParseNumber(text);
     if (v < 0 || v > kLastIntensity) ReportRgbRange(text);
     return static_cast<uint8_t>(v);
@@ -30,13 +30,14 @@ uint8_t Intensity(Text text) {
 
 }  // namespace
 
-void ReadPaletteEntry(Text nText) {
+void ReadPaletteEntry(const Text& nText) {
     const uint8_t* rgb = ColourEntry(ColourNumber(nText));
     WriteLine(StandardOutput(), "0x", HexByte(rgb[0]), ' ', "0x", HexByte(rgb[1]), ' ', "0x",
               HexByte(rgb[2]));
 }
 
-void WritePaletteEntry(Text nText, Text rText, Text gText, Text bText) {
+void WritePaletteEntry(const Text& nText, const Text& rText, const Text& gText,
+                       const Text& bText) {
     // Every value is checked, in command-line order, before anything changes.
     const int16_t n = ColourNumber(nText);
     const uint8_t red = Intensity(rText);

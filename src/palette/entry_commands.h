@@ -3,5 +3,6 @@
 
 #include "text/bounded_text.h"
 
-void ReadPaletteEntry(Text nText);
-void WritePaletteEntry(Text nText, Text rText, Text gText, Text bText);
+void ReadPaletteEntry(const Text& nText);
+void WritePaletteEntry(const Text& nText, const Text& rText, const Text& gText,
+                       const Text& bText);

@@ -37,7 +37,7 @@ void GiveColoursBack() {
 
 }  // namespace
 
-void FadeToBlack(Text slowText) {
+void FadeToBlack(const Text& slowText) {
     int16_t slowDown = ParseNumber(slowText);
     if (slowDown < 0) slowDown = 0;
     if (slowDown > kSlowestFade) slowDown = kSlowestFade;

@@ -5,5 +5,5 @@
 
 #include "text/bounded_text.h"
 
-void FadeToBlack(Text slowText);
+void FadeToBlack(const Text& slowText);
 void FadeDacBlock(uint16_t first, uint16_t count, const uint8_t* source, uint8_t slowDown);

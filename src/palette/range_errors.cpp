@@ -5,12 +5,12 @@
 #include "runtime/process.h"
 #include "runtime/text_stream.h"
 
-void ReportColorRange(Text text) {
+void ReportColorRange(const Text& text) {
     WriteLine(StandardOutput(), "ERROR: Color value ", '"', text, '"', " not between 0-15");
     Halt(kExitRangeError);
 }
 
-void ReportRgbRange(Text text) {
+void ReportRgbRange(const Text& text) {
     WriteLine(StandardOutput(), "ERROR: RGB value ", '"', text, '"', " not between 0-63");
     Halt(kExitRangeError);
 }

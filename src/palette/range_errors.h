@@ -5,5 +5,5 @@
 #include "text/bounded_text.h"
 
 // text is the argument exactly as typed.
-[[noreturn]] void ReportColorRange(Text text);
-[[noreturn]] void ReportRgbRange(Text text);
+[[noreturn]] void ReportColorRange(const Text& text);
+[[noreturn]] void ReportRgbRange(const Text& text);

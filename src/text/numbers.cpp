@@ -29,8 +29,9 @@ int8_t DigitValue(uint8_t ch, uint8_t base) {
 
 }  // namespace
 
-int16_t ParseNumber(Text text) {
-    RewriteHexForms(text);  // the function's own copy: the caller's text stays as it is
+int16_t ParseNumber(const Text& given) {
+    Text text = given;  // rewritten below; the caller's text stays as it is
+    RewriteHexForms(text);
     const uint8_t length = text.Length();
     uint16_t pos = 1;  // runs to length + 1, which is 256 for the longest text
     while (pos <= length && text.At(pos) == ' ') ++pos;

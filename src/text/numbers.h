@@ -6,4 +6,4 @@
 #include "text/bounded_text.h"
 
 // The signed 16-bit number that text denotes, or -1 for a text that is no such number.
-int16_t ParseNumber(Text text);
+int16_t ParseNumber(const Text& text);

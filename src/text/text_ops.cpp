@@ -10,7 +10,8 @@ bool IsWhiteSpace(uint8_t ch) { return ch == kBlank || ch == kTab; }
 
 }  // namespace
 
-Text LowerCase(Text text) {
+Text LowerCase(const Text& given) {
+    Text text = given;
     for (uint16_t pos = 1; pos <= text.Length(); ++pos) {
         const uint8_t ch = text.At(static_cast<uint8_t>(pos));
         if (ch >= 'A' && ch <= 'Z') {
@@ -20,7 +21,7 @@ Text LowerCase(Text text) {
     return text;
 }
 
-Text Trim(Text text) {
+Text Trim(const Text& text) {
     uint16_t first = 1;
     while (first <= text.Length() && IsWhiteSpace(text.At(static_cast<uint8_t>(first)))) ++first;
     uint16_t last = text.Length();
@@ -43,7 +44,7 @@ Text HexByte(uint8_t value) {
     return hex;
 }
 
-uint8_t PosFrom(Text needle, Text text, uint8_t start) {
+uint8_t PosFrom(const Text& needle, const Text& text, uint8_t start) {
     if (start == 0 || start > text.Length()) return 0;
     const Text tail = Piece(text, start, static_cast<int16_t>(text.Length() - start + 1));
     const uint8_t hit = FirstPos(needle, tail);
@@ -51,7 +52,7 @@ uint8_t PosFrom(Text needle, Text text, uint8_t start) {
     return static_cast<uint8_t>(hit + start - 1);
 }
 
-uint8_t LastPos(Text needle, Text text) {
+uint8_t LastPos(const Text& needle, const Text& text) {
     uint8_t last = 0;
     uint8_t hit = 0;
     do {
@@ -68,12 +69,12 @@ Text Spaces(uint8_t count) {
     return blanks;
 }
 
-Text PadRight(Text text, uint8_t width) {
+Text PadRight(const Text& text, uint8_t width) {
     if (text.Length() >= width) return text;
     return Join(text, Spaces(static_cast<uint8_t>(width - text.Length())));
 }
 
-Text Centre(Text text, uint8_t width) {
+Text Centre(const Text& text, uint8_t width) {
     const Text trimmed = Trim(text);
     const int16_t left = static_cast<int16_t>(width / 2 - trimmed.Length() / 2);
     // A text too long for the width gets no left margin.

@@ -70,6 +70,22 @@ TEST_F(CursorShapes, FollowAFontChangeWithoutAnyOtherCall) {
     EXPECT_EQ(Console.CursorShape, 0x0608);
 }
 
+// 350 scan lines chosen before a mode set (int 10h AH = 12h BL = 30h, AL = 1) give the mode the
+// 8x14 font; the 8x8 font loaded after it gives 43 rows, whose cells the shapes follow too.
+TEST_F(CursorShapes, FollowTheScanLinesOfTheModeSet) {
+    Registers select{};
+    select.ax = 0x1201;
+    select.bx = 0x0030;
+    CallVideoBios(select);
+    SetTextMode(0x0003);
+    UnderlineCursor();
+    EXPECT_EQ(Console.CursorShape, 0x0C0E);
+    SetTextMode(0x0803);
+    EXPECT_EQ(Pc().Rows(), 43);
+    HalfBlockCursor();
+    EXPECT_EQ(Console.CursorShape, 0x0408);
+}
+
 TEST_F(CursorShapes, HideThenRestoreGivesTheStartShapeBack) {
     HideCursor();
     EXPECT_EQ(Console.CursorShape, kHiddenCursorShape);

@@ -56,7 +56,7 @@ add_test(NAME dosbox_old_cpu COMMAND ${dosbox_check} old-cpu)
 set_tests_properties(dosbox_agreement dosbox_vectors_memory dosbox_video_bios dosbox_old_cpu
     PROPERTIES SKIP_RETURN_CODE 77)
 
-# TEXTPAL.COM as users get it stays within 12 KiB.
+# TEXTPAL.COM as users get it stays within 10 KiB.
 add_test(NAME textpal_com_size_budget
-    COMMAND ${CMAKE_COMMAND} -DPROGRAM=${CMAKE_BINARY_DIR}/TEXTPAL.COM -DBUDGET=12288
+    COMMAND ${CMAKE_COMMAND} -DPROGRAM=${CMAKE_BINARY_DIR}/TEXTPAL.COM -DBUDGET=10240
             -P ${TEXTPAL_DOS_TESTS_DIR}/size_budget.cmake)

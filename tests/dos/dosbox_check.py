@@ -68,6 +68,24 @@ SCENARIOS = [
     "/F 0 /T",                 # fade, clear, then the table in the empty window
     "/F x",
     "/F /T",
+    # Start states that other programs leave: other screens (each clears the screen), then
+    # states within mode 3.
+    ("ROWS43", "/T"),
+    "/D",                      # the grid after the table in 43 rows: it scrolls
+    ("ROWS50", "/D /T"),
+    ("ROWS28", "/R 1 /T"),
+    ("LINES200", "/T"),
+    ("COLS40", "/T /R 1"),     # lines longer than the row wrap, and scroll
+    ("MONO", "/T"),
+    ("MONO", "/W 1 63 0 0 /R 1"),
+    ("MODE3", "/T"),
+    ("PAGE1", "/R 1 /T"),      # the output goes to the active page
+    ("MODE3", "/R 2"),
+    ("NOCURSOR", "/R 3"),      # the cursor stays hidden
+    ("BLOCKCUR", "/F 0 /T"),
+    ("NOBLINK", "/D"),
+    ("PALETTE", "/T /R 1 /R 14"),
+    ("MODE3", "/B"),
     "/W 1 0x2A $15 3Fh /R 1",  # hexadecimal values
     "/D /T /D",                # a full screen that scrolls
     "/I",
@@ -105,9 +123,23 @@ GRAPHICS_CASES = {"mode12", "mode13", "graphics12", "graphics13", "graphics_rom_
 VIDEO_BIOS_DOCUMENTED_DIFFERENCES = {
     # A font load that recalculates the screen (AX = 1111h, 1112h, 1110h) recomputes the regen
     # length (004Ch) for the new number of rows; DOSBox leaves mode 03h's 1000h.
-    "font load recomputes the regen length": ({"font8x14", "font8x8", "font_user_recalculated"}, {
-        "bios.004C.page_size": ("1000", {"1200", "2000", "1900"}),
-        "bda.4D": ("10", {"12", "20", "19"}),
+    # (43 rows of 8 lines at 350 lines take 1B00h, 21 rows of 16 0E00h, 14 rows of 14 lines at
+    # 200 lines 0900h.)
+    "font load recomputes the regen length": ({"font8x14", "font8x8", "font_user_recalculated",
+                                               "scan_lines_350_font8x8", "scan_lines_350_font8x16",
+                                               "scan_lines_200_font8x14"}, {
+        "bios.004C.page_size": ("1000", {"1200", "2000", "1900", "1B00", "0E00", "0900"}),
+        "bda.4D": ("10", {"12", "20", "19", "1B", "0E", "09"}),
+    }),
+    # Mode 07h set after 12h BL = 30h has selected 350 lines is the monochrome mode of 350 lines,
+    # 720 by 350 with the 8x14 font (9 dots wide), as the EGA's; it has no 200-line form and takes
+    # 350 lines then too. DOSBox sets the 400-line mode with the 8x16 font whatever was selected.
+    "mode 07h of 350 lines": ({"scan_lines_350_mode07", "scan_lines_200_mode07"}, {
+        "bda.85": ("10", {"0E"}),
+        "bios.0085.char_height": ("10", {"0E"}),
+        "int10_1130.cx": ("0010", {"000E"}),
+        "font.02.same_as": ("02", {"01"}),
+        "font.06.same_as": ("01", {"06"}),
     }),
     # 1A00h returns AL = 1Ah and BX; AH is no result and stays 1Ah (as in QEMU); DOSBox clears it.
     "1A00h leaves AH": (None, {"int10_1A00.ax": ("001A", {"1A1A"})}),
@@ -132,6 +164,13 @@ VIDEO_BIOS_DOCUMENTED_DIFFERENCES = {
         "bios.004E.page_offset": ("1000", {"3000"}),
         "bios.0062.active_page": ("01", {"03"}),
     }),
+}
+
+# The same for the agreement session: {name: (scenarios, fields)}.
+AGREEMENT_DOCUMENTED_DIFFERENCES = {
+    "font load recomputes the regen length": (
+        {("ROWS43", "/T"), "/D", ("ROWS50", "/D /T"), ("ROWS28", "/R 1 /T")},
+        VIDEO_BIOS_DOCUMENTED_DIFFERENCES["font load recomputes the regen length"][1]),
 }
 
 # Where DOSBox's video BIOS damages the screen, each by name: {name: (case, field prefix)}; the
@@ -301,6 +340,23 @@ def compare_dumps(dosbox, emulated, reference="DOSBox"):
     return lines
 
 
+def drop_documented_differences(differences, case, dosbox_fields, emulated_fields):
+    """Removes from both dumps of a case (or scenario) the fields that differ as one of the
+    documented differences says; returns the names of the differences found."""
+    found = set()
+    for difference, (cases, fields) in differences.items():
+        if cases is not None and case not in cases:
+            continue
+        for name, (dosbox_value, emulated_values) in fields.items():
+            if (name in dosbox_fields and name in emulated_fields
+                    and dosbox_value in (None, dosbox_fields[name])
+                    and emulated_fields[name] in emulated_values
+                    and dosbox_fields[name] != emulated_fields[name]):
+                del dosbox_fields[name], emulated_fields[name]
+                found.add(difference)
+    return found
+
+
 def check_agreement(args, work):
     emu_dir = os.path.join(work, "emu")
     os.mkdir(emu_dir)
@@ -332,6 +388,7 @@ def check_agreement(args, work):
 
     failures = 0
     previous = None
+    accepted = {}
     for n, (scenario, expected) in enumerate(zip(SCENARIOS, expected_codes), start=1):
         state, line = split_scenario(scenario)
         title = (f"scenario {n}: " + (f"STATE {state}, " if state else "")
@@ -351,12 +408,18 @@ def check_agreement(args, work):
                             f"emulated PC {expected}")
         dosbox_fields = read_fields(dump_file)
         problems += check_dosbox_shows(scenario, dosbox_fields, previous)
-        problems += compare_dumps(dosbox_fields, read_fields(os.path.join(emu_dir, f"D{n}.TXT")))
-        previous = dosbox_fields
+        previous = dict(dosbox_fields)
+        emulated_fields = read_fields(os.path.join(emu_dir, f"D{n}.TXT"))
+        for name in drop_documented_differences(AGREEMENT_DOCUMENTED_DIFFERENCES, scenario,
+                                                dosbox_fields, emulated_fields):
+            accepted.setdefault(name, []).append(str(n))
+        problems += compare_dumps(dosbox_fields, emulated_fields)
         if problems:
             failures += 1
             print(title)
             print("\n".join(problems))
+    for name, scenarios in accepted.items():
+        print(f"accepted difference: {name}; scenarios {', '.join(scenarios)}")
     print(f"{len(SCENARIOS) - failures} of {len(SCENARIOS)} scenarios agree")
     return 0 if failures == 0 else 1
 
@@ -430,16 +493,8 @@ def check_video_bios(args, work):
     accepted = set()
     for case in list(dosbox) + [c for c in emulated if c not in dosbox]:
         dosbox_fields, emulated_fields = dict(dosbox.get(case, {})), dict(emulated.get(case, {}))
-        for difference, (cases, fields) in VIDEO_BIOS_DOCUMENTED_DIFFERENCES.items():
-            if cases is not None and case not in cases:
-                continue
-            for name, (dosbox_value, emulated_values) in fields.items():
-                if (name in dosbox_fields and name in emulated_fields
-                        and dosbox_value in (None, dosbox_fields[name])
-                        and emulated_fields[name] in emulated_values
-                        and dosbox_fields[name] != emulated_fields[name]):
-                    del dosbox_fields[name], emulated_fields[name]
-                    accepted.add(difference)
+        accepted.update(drop_documented_differences(VIDEO_BIOS_DOCUMENTED_DIFFERENCES, case,
+                                                    dosbox_fields, emulated_fields))
         for fault, (fault_case, prefix) in VIDEO_BIOS_DOSBOX_FAULTS.items():
             if fault_case == case:
                 for fields in (dosbox_fields, emulated_fields):

@@ -5,6 +5,16 @@
 namespace {
 
 constexpr uint16_t kBiosRowsMinusOne = 0x84;
+constexpr uint8_t kLines200 = 0, kLines350 = 1, kLines400 = 2;  // 12h BL = 30h, AL
+
+void Video(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0) {
+    Registers regs{};
+    regs.ax = ax;
+    regs.bx = bx;
+    regs.cx = cx;
+    regs.dx = dx;
+    CallVideoBios(regs);
+}
 
 bool NameIs(const uint8_t* name, uint8_t count, const char* wanted) {
     uint8_t i = 0;
@@ -14,24 +24,69 @@ bool NameIs(const uint8_t* name, uint8_t count, const char* wanted) {
     return wanted[i] == '\0';
 }
 
-void ParkCursorBelowScreen() {
+// The palette registers and overscan of the colour text modes and of mode 7, as the IBM VGA
+// BIOS sets them.
+uint8_t colourPalette[17] = {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x07, 0x38,
+                             0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F, 0x00};
+uint8_t monoPalette[17] = {0x00, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x10,
+                           0x18, 0x18, 0x18, 0x18, 0x18, 0x18, 0x18, 0x00};
+
+// A text mode of the given scan lines, with a ROM font load after the mode set (AX, or 0 for
+// the mode's own font). The scan lines are selected every time, since a selection stays for
+// every mode set after it. The mode's palette registers are written once more (1002h): QEMU's
+// VGA BIOSes write them out of step when they switch between mode 7 and a colour mode, and the
+// runs after the state are to start alike on every machine.
+void TextMode(uint8_t lines, uint8_t mode, uint16_t fontLoad) {
+    Video(MakeWord(0x12, lines), 0x0030);
+    Video(mode);
+    if (fontLoad != 0) Video(fontLoad);
+    const FarAddress palette = AddressOf(mode == 0x07 ? monoPalette : colourPalette);
     Registers regs{};
-    regs.ax = 0x0200;
-    regs.bx = 0x0000;  // page 0
-    regs.dx = 0x1900;  // row 25, column 0
+    regs.ax = 0x1002;
+    regs.es = palette.segment;
+    regs.dx = palette.offset;
     CallVideoBios(regs);
 }
+
+struct StartState {
+    const char* name;
+    void (*setUp)();
+};
+
+constexpr StartState kStates[] = {
+    {"PARK", [] { Video(0x0200, 0x0000, 0, 0x1900); }},
+    {"ROWS0", [] { PokeByte(kBiosDataSegment, kBiosRowsMinusOne, 0); }},
+    {"MODE3", [] { TextMode(kLines400, 0x03, 0); }},
+    {"ROWS43", [] { TextMode(kLines350, 0x03, 0x1112); }},
+    {"ROWS50", [] { TextMode(kLines400, 0x03, 0x1112); }},
+    {"ROWS28", [] { TextMode(kLines400, 0x03, 0x1111); }},
+    {"COLS40", [] { TextMode(kLines400, 0x01, 0); }},
+    {"LINES200", [] { TextMode(kLines200, 0x03, 0); }},
+    {"MONO", [] { TextMode(kLines400, 0x07, 0); }},
+    {"PAGE1", [] {
+         Video(0x0501);
+         Video(0x0200, 0x0100, 0, 0x0300);  // page 1's cursor on row 3
+     }},
+    {"NOCURSOR", [] { Video(0x0100, 0, 0x2000); }},
+    {"BLOCKCUR", [] { Video(0x0100, 0, 0x000F); }},
+    {"NOBLINK", [] { Video(0x1003, 0x0000); }},
+    // Colour 1 shown through palette register 1 = 3Fh (white), colour 14 through DAC entry
+    // 3Eh turned dark blue, and a grey border.
+    {"PALETTE", [] {
+         Video(0x1000, 0x3F01);
+         Video(0x1010, 0x003E, 0x0020, 0x0000);  // red DH, green CH, blue CL
+         Video(0x1001, 0x0700);
+     }},
+};
 
 }  // namespace
 
 bool SetUpStartState(const uint8_t* name, uint8_t count) {
-    if (NameIs(name, count, "PARK")) {
-        ParkCursorBelowScreen();
-        return true;
-    }
-    if (NameIs(name, count, "ROWS0")) {
-        PokeByte(kBiosDataSegment, kBiosRowsMinusOne, 0);
-        return true;
+    for (const StartState& state : kStates) {
+        if (NameIs(name, count, state.name)) {
+            state.setUp();
+            return true;
+        }
     }
     return false;
 }

@@ -388,6 +388,43 @@ void GraphicsUserFont() {
     VideoWithBuffer(0x1121, 0x0000, 10, 0x0012, userFont, true);
 }
 
+// The scan lines of the text modes (12h BL = 30h, AL = 0, 1, 2 for 200, 350, 400 lines), which
+// take effect at the next mode set: that mode set alone, or followed by the 8x8 ROM font load
+// (1112h), which gives 43 rows at 350 lines. These cases come last: each leaves its scan lines
+// for the mode sets after it, and the last one selects the 400 lines of every case before.
+uint16_t scanLinesAnswer;  // AX after 12h BL = 30h (or 31h)
+
+void ScanLines(uint8_t selection, uint8_t mode, uint16_t fontLoad) {
+    scanLinesAnswer = Video(MakeWord(0x12, selection), 0x0030).ax;
+    Video(mode);
+    if (fontLoad != 0) Video(fontLoad);
+}
+
+void ScanLinesOut(DumpOutput& out) { PutRegisterField(out, "int10_12_30", "ax", scanLinesAnswer); }
+
+void ScanLines350() { ScanLines(1, 0x03, 0); }
+void ScanLines350Font8x8() { ScanLines(1, 0x03, 0x1112); }
+void ScanLines350Font8x16() { ScanLines(1, 0x03, 0x1114); }
+void ScanLines350Mode07() { ScanLines(1, 0x07, 0); }
+void ScanLines350Mode01() { ScanLines(1, 0x01, 0); }
+void ScanLines200() { ScanLines(0, 0x03, 0); }
+void ScanLines200Font8x14() { ScanLines(0, 0x03, 0x1111); }
+void ScanLines200Mode01() { ScanLines(0, 0x01, 0); }
+void ScanLines200Mode07() { ScanLines(0, 0x07, 0); }
+void ScanLines400() { ScanLines(2, 0x03, 0); }
+
+// Mode sets that leave the palette registers and the DAC as they were (12h BL = 31h, AL = 1),
+// then load them again (AL = 0). The answer of the call is reported as for the scan lines.
+void PaletteLoading(uint8_t choice) {
+    Video(0x0003);
+    scanLinesAnswer = Video(MakeWord(0x12, choice), 0x0031).ax;
+    Disturb();
+    Video(0x0003);
+}
+
+void PaletteLoadingOff() { PaletteLoading(1); }
+void PaletteLoadingOn() { PaletteLoading(0); }
+
 struct ProbeCase {
     const char* name;
     void (*run)();
@@ -420,6 +457,18 @@ constexpr ProbeCase kCases[] = {
     {"font_user_kept", UserFontKept, nullptr},
     {"graphics_rom_font", GraphicsRomFont, nullptr},
     {"graphics_user_font", GraphicsUserFont, nullptr},
+    {"palette_loading_off", PaletteLoadingOff, ScanLinesOut},
+    {"palette_loading_on", PaletteLoadingOn, ScanLinesOut},
+    {"scan_lines_350", ScanLines350, ScanLinesOut},
+    {"scan_lines_350_font8x8", ScanLines350Font8x8, ScanLinesOut},
+    {"scan_lines_350_font8x16", ScanLines350Font8x16, ScanLinesOut},
+    {"scan_lines_350_mode07", ScanLines350Mode07, ScanLinesOut},
+    {"scan_lines_350_mode01", ScanLines350Mode01, ScanLinesOut},
+    {"scan_lines_200", ScanLines200, ScanLinesOut},
+    {"scan_lines_200_font8x14", ScanLines200Font8x14, ScanLinesOut},
+    {"scan_lines_200_mode01", ScanLines200Mode01, ScanLinesOut},
+    {"scan_lines_200_mode07", ScanLines200Mode07, ScanLinesOut},
+    {"scan_lines_400", ScanLines400, ScanLinesOut},
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "host/picture/screen_render.h"
 
 #include <gtest/gtest.h>
+#include <iconv.h>
 
 #include <string>
 
@@ -79,6 +80,32 @@ TEST(Cp437Glyph, CoversControlCodesBoxDrawingAndTheUpperHalf) {
         {0x7F, "⌂"}, {0x80, "Ç"}, {0xB3, "│"}, {0xDA, "┌"}, {0xE3, "π"}, {0xFF, "\u00A0"},
     };
     for (const auto& [code, glyph] : cases) EXPECT_EQ(Cp437Glyph(code), glyph) << int(code);
+}
+
+TEST(Cp437Glyph, ShowsEveryPrintableAsciiCodeAsItsOwnCharacter) {
+    for (int code = 0x20; code < 0x7F; ++code) {
+        EXPECT_EQ(Cp437Glyph(static_cast<uint8_t>(code)), std::string(1, static_cast<char>(code)))
+            << code;
+    }
+}
+
+// The upper half is held in the program; the C library's CP437 converter is an independent
+// reference for it, glyph by glyph, and each glyph reads back as its own code.
+TEST(Cp437Glyph, UpperHalfAgreesWithTheSystemConverterAndReadsBack) {
+    iconv_t converter = iconv_open("UTF-8", "CP437");
+    if (converter == reinterpret_cast<iconv_t>(-1)) GTEST_SKIP() << "no CP437 converter";
+    for (int code = 0x80; code < 0x100; ++code) {
+        char in[1] = {static_cast<char>(code)};
+        char out[8];
+        char* inPointer = in;
+        char* outPointer = out;
+        size_t inLeft = 1, outLeft = sizeof out;
+        ASSERT_NE(iconv(converter, &inPointer, &inLeft, &outPointer, &outLeft), size_t(-1)) << code;
+        EXPECT_EQ(Cp437Glyph(static_cast<uint8_t>(code)), std::string(out, outPointer)) << code;
+        EXPECT_EQ(Cp437FromUtf8(Cp437Glyph(static_cast<uint8_t>(code))),
+                  std::string(1, static_cast<char>(code))) << code;
+    }
+    iconv_close(converter);
 }
 
 // The escape sequence for a cell: 8-bit red, green, blue of foreground and background.

@@ -1,4 +1,4 @@
-# End-to-end tests of TEXTPAL.COM in QEMU with SeaBIOS and no DOS: LOADER.BIN, built here with
+# End-to-end tests of TEXTPAL.COM in QEMU (with SeaBIOS's VGA BIOS or the LGPL one) and no DOS: LOADER.BIN, built here with
 # the 16-bit toolchain, boots from a floppy image that qemu_check.py makes, gives the programs
 # what they use of DOS and runs them; qemu_check.py compares with the emulated PC (the same
 # scenarios and video probe as the DOSBox tests, whose programs it reuses).
@@ -27,7 +27,14 @@ if(TARGET state_com)
   list(APPEND qemu_check --state ${CMAKE_BINARY_DIR}/STATE.COM)
 endif()
 
+# With SeaBIOS's VGA BIOS, and again with the LGPL VGA BIOS of Debian's vgabios package.
 add_test(NAME qemu_agreement COMMAND ${qemu_check} agreement)
 add_test(NAME qemu_video_bios COMMAND ${qemu_check} video-bios)
-# Without QEMU installed the script reports it and exits with 77: the tests show as skipped.
-set_tests_properties(qemu_agreement qemu_video_bios PROPERTIES SKIP_RETURN_CODE 77)
+add_test(NAME qemu_vgabios_agreement COMMAND ${qemu_check} --vga-bios vgabios agreement)
+add_test(NAME qemu_vgabios_video_bios COMMAND ${qemu_check} --vga-bios vgabios video-bios)
+# Without QEMU (or the vgabios ROM) installed the script reports it and exits with 77: the tests
+# show as skipped.
+# One machine at a time: several at once on a busy host have been seen to hang until the
+# timeout.
+set_tests_properties(qemu_agreement qemu_video_bios qemu_vgabios_agreement
+    qemu_vgabios_video_bios PROPERTIES SKIP_RETURN_CODE 77 RESOURCE_LOCK qemu_machine)

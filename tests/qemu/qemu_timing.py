@@ -18,7 +18,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from qemu_check import (OUTPUT_CONSOLE, OUTPUT_SERIAL, QEMU, SCENARIOS, build_image,  # noqa: E402
-                        run_qemu, tail_of)
+                        parts_of, run_qemu, tail_of)
 
 
 def seconds_for(args, programs, scenarios, work):
@@ -30,7 +30,7 @@ def seconds_for(args, programs, scenarios, work):
     for _ in range(args.runs):
         start = time.monotonic()
         with contextlib.redirect_stdout(io.StringIO()):
-            runs = run_qemu(work, image)
+            runs = run_qemu(work, image, "seabios")
         times.append(time.monotonic() - start)
         if isinstance(runs, str) or len(runs) != len(jobs):
             sys.exit(f"the QEMU run failed: {runs if isinstance(runs, str) else 'jobs missing'}")
@@ -57,7 +57,9 @@ def main():
         print(f"{'scenarios in the boot':>22} {'seconds':>8} {'per scenario':>13} "
               f"{'per scenario after boot':>24}")
         print(f"{0:>22} {boot:>8.2f} {'':>13} {'':>24}")
-        for scenarios in (SCENARIOS[:1], SCENARIOS):
+        # The command lines of the scenarios, without the start states some have.
+        lines = [parts_of(scenario)[1] for scenario in SCENARIOS]
+        for scenarios in (lines[:1], lines):
             total = seconds_for(args, programs, scenarios, work)
             count = len(scenarios)
             print(f"{count:>22} {total:>8.2f} {total / count:>13.2f} "

@@ -15,6 +15,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "glyph_source.h"
@@ -26,7 +27,7 @@ namespace {
 constexpr unsigned kHeights[] = {8, 14, 16};
 
 // The one Unicode character of a short UTF-8 text.
-char32_t DecodeUtf8(const std::string& text) {
+char32_t DecodeUtf8(std::string_view text) {
     const auto byte = [&](size_t i) { return static_cast<uint8_t>(text.at(i)); };
     const uint8_t lead = byte(0);
     if (lead < 0x80) return lead;
@@ -34,7 +35,7 @@ char32_t DecodeUtf8(const std::string& text) {
     if ((lead & 0xF0) == 0xE0) {
         return ((lead & 0x0Fu) << 12) | ((byte(1) & 0x3Fu) << 6) | (byte(2) & 0x3Fu);
     }
-    throw std::runtime_error("unexpected UTF-8 text: " + text);
+    throw std::runtime_error("unexpected UTF-8 text: " + std::string(text));
 }
 
 // Code 00h shows as a blank on the PC; its code page glyph is the blank.

@@ -1,70 +1,62 @@
-// Code page 437 as Unicode text and back, built from iconv's CP437 table.
+// Code page 437 as Unicode text and back, from tables in the program: nothing is loaded or
+// built to show plain ASCII.
 #include "host/shared/cp437.h"
 
-#include <iconv.h>
-
-#include <array>
 #include <unordered_map>
 
 namespace {
 
-// The screen glyphs of codes 00h-1Fh, which iconv's CP437 takes as control characters.
+// The screen glyphs of codes 00h-1Fh, which character-set converters take as control characters.
 constexpr const char* kLowGlyphs[32] = {
     " ", "☺", "☻", "♥", "♦", "♣", "♠", "•", "◘", "○", "◙", "♂", "♀", "♪", "♫", "☼",
     "►", "◄", "↕", "‼", "¶", "§", "▬", "↨", "↑", "↓", "→", "←", "∟", "↔", "▲", "▼",
 };
 constexpr const char* kHouseGlyph = "⌂";          // code 7Fh, DEL as a control character
-constexpr const char* kReplacementGlyph = "\uFFFD";  // when the system has no CP437 converter
 
-std::string ConvertWithIconv(iconv_t converter, uint8_t code) {
-    char in[1] = {static_cast<char>(code)};
-    char out[8];
-    char* inPointer = in;
-    char* outPointer = out;
-    size_t inLeft = 1;
-    size_t outLeft = sizeof out;
-    iconv(converter, nullptr, nullptr, nullptr, nullptr);  // back to the initial state
-    if (iconv(converter, &inPointer, &inLeft, &outPointer, &outLeft) == static_cast<size_t>(-1)) {
-        return kReplacementGlyph;
-    }
-    return std::string(out, outPointer);
-}
+// The glyphs of codes 80h-FFh: accented letters, box drawing, blocks, Greek and mathematics.
+constexpr const char* kUpperGlyphs[128] = {
+    "Ç", "ü", "é", "â", "ä", "à", "å", "ç", "ê", "ë", "è", "ï", "î", "ì", "Ä", "Å",
+    "É", "æ", "Æ", "ô", "ö", "ò", "û", "ù", "ÿ", "Ö", "Ü", "¢", "£", "¥", "₧", "ƒ",
+    "á", "í", "ó", "ú", "ñ", "Ñ", "ª", "º", "¿", "⌐", "¬", "½", "¼", "¡", "«", "»",
+    "░", "▒", "▓", "│", "┤", "╡", "╢", "╖", "╕", "╣", "║", "╗", "╝", "╜", "╛", "┐",
+    "└", "┴", "┬", "├", "─", "┼", "╞", "╟", "╚", "╔", "╩", "╦", "╠", "═", "╬", "╧",
+    "╨", "╤", "╥", "╙", "╘", "╒", "╓", "╫", "╪", "┘", "┌", "█", "▄", "▌", "▐", "▀",
+    "α", "ß", "Γ", "π", "Σ", "σ", "µ", "τ", "Φ", "Θ", "Ω", "δ", "∞", "φ", "ε", "∩",
+    "≡", "±", "≥", "≤", "⌠", "⌡", "÷", "≈", "°", "∙", "·", "√", "ⁿ", "²", "■", "\u00A0",
+};
 
-std::array<std::string, 256> BuildGlyphTable() {
-    std::array<std::string, 256> table;
-    iconv_t converter = iconv_open("UTF-8", "CP437");
-    for (int code = 0; code < 256; ++code) {
-        if (code < 0x20) {
-            table[code] = kLowGlyphs[code];
-        } else if (code == 0x7F) {
-            table[code] = kHouseGlyph;
-        } else if (converter == reinterpret_cast<iconv_t>(-1)) {
-            table[code] = code < 0x80 ? std::string(1, static_cast<char>(code)) : kReplacementGlyph;
-        } else {
-            table[code] = ConvertWithIconv(converter, static_cast<uint8_t>(code));
-        }
-    }
-    if (converter != reinterpret_cast<iconv_t>(-1)) iconv_close(converter);
-    return table;
-}
+// Codes 20h-7Eh, each its own ASCII character: the glyphs of plain text, which need no table.
+constexpr char kAscii[] =
+    " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNO"
+    "PQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~";
+static_assert(sizeof kAscii - 1 == 0x7F - 0x20, "one character for each code from 20h to 7Eh");
 
 }  // namespace
 
-const std::string& Cp437Glyph(uint8_t code) {
-    static const std::array<std::string, 256> table = BuildGlyphTable();
-    return table[code];
+std::string_view Cp437Glyph(uint8_t code) {
+    if (code < 0x20) return kLowGlyphs[code];
+    if (code < 0x7F) return std::string_view(kAscii + (code - 0x20), 1);
+    if (code == 0x7F) return kHouseGlyph;
+    return kUpperGlyphs[code - 0x80];
 }
 
 namespace {
 
-// The code of each glyph above ASCII, for reading UTF-8 text back into CP437.
+// The code of each glyph above ASCII, for reading UTF-8 text back into CP437; built the first
+// time text holds such a glyph.
 std::unordered_map<std::string, uint8_t> BuildCodeTable() {
     std::unordered_map<std::string, uint8_t> codes;
     for (int code = 0x01; code < 0x100; ++code) {
-        const std::string& glyph = Cp437Glyph(static_cast<uint8_t>(code));
-        if (glyph.size() > 1 && glyph != kReplacementGlyph) codes.emplace(glyph, code);
+        const std::string_view glyph = Cp437Glyph(static_cast<uint8_t>(code));
+        if (glyph.size() > 1) codes.emplace(glyph, code);
     }
     return codes;
+}
+
+uint8_t CodeOfGlyph(std::string_view glyph) {
+    static const std::unordered_map<std::string, uint8_t> codes = BuildCodeTable();
+    const auto found = codes.find(std::string(glyph));
+    return found != codes.end() ? found->second : '?';
 }
 
 // The bytes of the UTF-8 character that starts at text[start]: the lead byte and the
@@ -83,7 +75,6 @@ size_t CharacterLength(std::string_view text, size_t start) {
 }  // namespace
 
 std::string Cp437FromUtf8(std::string_view text) {
-    static const std::unordered_map<std::string, uint8_t> codes = BuildCodeTable();
     std::string converted;
     for (size_t start = 0; start < text.size();) {
         const uint8_t lead = static_cast<uint8_t>(text[start]);
@@ -93,8 +84,7 @@ std::string Cp437FromUtf8(std::string_view text) {
             continue;
         }
         const size_t length = CharacterLength(text, start);
-        const auto found = codes.find(std::string(text.substr(start, length)));
-        converted += found != codes.end() ? static_cast<char>(found->second) : '?';
+        converted += static_cast<char>(CodeOfGlyph(text.substr(start, length)));
         start += length;
     }
     return converted;

@@ -9,7 +9,7 @@
 // The UTF-8 form of the glyph that a PC shows for a CP437 character code. Codes 01h-1Fh and 7Fh
 // are the graphic glyphs the screen shows for them (smileys, card suits, arrows, the house),
 // not control characters; code 00h shows as a blank.
-const std::string& Cp437Glyph(uint8_t code);
+std::string_view Cp437Glyph(uint8_t code);
 
 // UTF-8 text in CP437, one byte a character: ASCII as it is, every other character as the code
 // whose glyph it is (so "é" is 82h and "☺" 01h), "?" for a character CP437 lacks and for each

@@ -22,7 +22,6 @@ constexpr uint16_t kRom8x16Offset = 0x3000;
 // its glyph, ended by code 0; both are empty.
 constexpr uint16_t kAlternate9x14Offset = 0x4000;
 constexpr uint16_t kAlternate9x16Offset = 0x4010;
-constexpr uint16_t kScanLinesPerScreen = 400;
 
 uint16_t RomFontOffset(uint8_t height) {
     switch (height) {
@@ -63,11 +62,11 @@ void LoadGlyphs(Machine::State& state, FontLoad load) {
     state.loadedFont = load;
 }
 
-// A font load that activates the font recalculates the screen: as many rows as fit the 400 scan
-// lines, and the page size (regen length) that goes with them. The page offset stays: the BIOS
+// A font load that activates the font recalculates the screen: as many rows as fit the scan lines
+// of the text mode (400, or 350 or 200 when selected before the mode set), and the page size (regen length) that goes with them. The page offset stays: the BIOS
 // expects page 0 to be active for these loads and does not move the active page.
 void RecalculateRows(Machine::State& state, uint8_t height) {
-    const unsigned rows = std::min<unsigned>(kScanLinesPerScreen / height, 255u);
+    const unsigned rows = std::min<unsigned>(state.textScanLines / height, 255u);
     const uint16_t pageSize = TextPageSize(state.Columns(), static_cast<uint8_t>(rows));
     state.SetBda(bda::kRowsMinusOne, static_cast<uint8_t>(rows - 1));
     state.SetBdaWord(bda::kCharacterHeight, height);

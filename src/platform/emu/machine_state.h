@@ -46,7 +46,10 @@ constexpr uint16_t kRowsMinusOne = 0x84;
 constexpr uint16_t kCharacterHeight = 0x85;
 constexpr uint16_t kVideoControl = 0x87;   // bit 7: the last mode set kept the screen
 constexpr uint16_t kVideoSwitches = 0x88;  // adapter switch settings (low nibble)
-constexpr uint16_t kVgaFlags = 0x89;       // 400 scan lines, VGA active
+constexpr uint16_t kVgaFlags = 0x89;       // VGA active, scan lines of the next text mode set
+constexpr uint8_t kVgaFlags400Lines = 0x10;
+constexpr uint8_t kVgaFlags200Lines = 0x80;  // neither bit: 350 lines
+constexpr uint8_t kVgaFlagsKeepPalette = 0x08;  // mode sets leave palette registers and DAC
 constexpr uint16_t kDisplayCombinationIndex = 0x8A;
 constexpr uint8_t kModeControlBlink = 0x20;
 }  // namespace bda
@@ -92,6 +95,7 @@ struct Machine::State {
     uint8_t colourPlaneEnable = 0x0F;            // attribute controller register 12h
     uint8_t horizontalPanning = 0;               // attribute controller register 13h
     uint8_t pelMask = 0xFF;                      // DAC pixel mask (port 3C6h)
+    uint16_t textScanLines = 400;  // scan lines the CRT controller shows in the text mode set
     std::array<Rgb, 256> dac{};
     std::array<uint8_t, kFontBlocks * 256 * kFontBytesPerCharacter> characterGenerator{};
     FontLoad loadedFont{};
@@ -168,6 +172,11 @@ struct Machine::State {
 // The parts of the machine; each does one BIOS's or device's work on the state, unlogged.
 void RunVideoBios(Machine::State& state, Registers& regs);
 void SetVideoMode(Machine::State& state, uint8_t modeAndFlags);
+// 12h BL = 30h: AL = 0, 1 or 2 selects 200, 350 or 400 scan lines for the text modes set from
+// then on.
+void SelectScanLines(Machine::State& state, Registers& regs);
+// 12h BL = 31h: AL = 0 has mode sets load their palette registers and DAC, AL = 1 leaves them.
+void SetPaletteLoading(Machine::State& state, Registers& regs);
 bool IsGraphicsMode(uint8_t mode);
 void RunPaletteFunction(Machine::State& state, Registers& regs);  // AH = 10h
 // The adapter's description of itself: 0Fh, 12h BL = 10h, 1Ah.

@@ -209,6 +209,8 @@ void RunVideoBios(Machine::State& state, Registers& regs) {
     case 0x11: RunFontFunction(state, regs); break;
     case 0x12:
         if (LowByte(regs.bx) == 0x10) GetEgaInformation(state, regs);
+        if (LowByte(regs.bx) == 0x30) SelectScanLines(state, regs);
+        if (LowByte(regs.bx) == 0x31) SetPaletteLoading(state, regs);
         break;
     case 0x1A: RunDisplayCombination(regs); break;
     default: break;

@@ -1,5 +1,7 @@
 // Video BIOS function 00h, set video mode: the modes this VGA knows and what a mode set resets
-// (BIOS data area fields, attribute controller, DAC, font, screen contents).
+// (BIOS data area fields, attribute controller, DAC, font, screen contents), and what 12h BL = 30h
+// and 31h choose for the mode sets after them: the scan lines of the text modes, and whether the
+// palette is loaded.
 #include <algorithm>
 
 #include "platform/emu/machine_state.h"
@@ -41,6 +43,15 @@ constexpr uint8_t kColourTextPalette[16] = {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 
 constexpr uint8_t kMonoTextPalette[16] = {0x00, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08,
                                           0x10, 0x18, 0x18, 0x18, 0x18, 0x18, 0x18, 0x18};
 constexpr uint32_t kTextMemorySize = 0x8000;
+
+// The character height of a text mode set with the scan lines selected in 0089h: the 25 rows of
+// 8, 14 or 16 lines that fill 200, 350 or 400 lines. The monochrome mode has no 200-line form
+// and takes 350 lines then, as the EGA's monochrome mode has them.
+uint8_t TextCharacterHeight(uint8_t vgaFlags, ModeColours colours) {
+    if ((vgaFlags & bda::kVgaFlags400Lines) != 0) return 16;
+    if ((vgaFlags & bda::kVgaFlags200Lines) != 0 && colours != ModeColours::Mono) return 8;
+    return 14;
+}
 
 const VideoModeInfo* FindMode(uint8_t mode) {
     for (const VideoModeInfo& info : kModes) {
@@ -160,6 +171,9 @@ void SetVideoMode(Machine::State& state, uint8_t modeAndFlags) {
     if (info == nullptr) return;
     const bool graphics = info->graphicsPageSize != 0;
     const bool keepScreen = (modeAndFlags & 0x80) != 0;
+    const uint8_t characterHeight = graphics ? info->characterHeight
+                                             : TextCharacterHeight(state.Bda(bda::kVgaFlags),
+                                                                   info->colours);
     if (!keepScreen) state.KeepRemovedRows(state.RowsInUse());
 
     state.SetBda(bda::kMode, mode);
@@ -173,17 +187,21 @@ void SetVideoMode(Machine::State& state, uint8_t modeAndFlags) {
     state.SetBda(bda::kActivePage, 0);
     state.SetBdaWord(bda::kCrtcPort, info->colours == ModeColours::Mono ? 0x03B4 : 0x03D4);
     state.SetBda(bda::kRowsMinusOne, static_cast<uint8_t>(info->rows - 1));
-    state.SetBdaWord(bda::kCharacterHeight, info->characterHeight);
+    state.SetBdaWord(bda::kCharacterHeight, characterHeight);
+    if (!graphics) state.textScanLines = static_cast<uint16_t>(characterHeight * info->rows);
     state.SetBda(bda::kVideoControl, keepScreen ? 0xE0 : 0x60);
 
     state.attributeMode = info->attributeMode;
     state.colourSelect = 0;
     state.colourPlaneEnable = 0x0F;
     state.horizontalPanning = graphics ? 0 : 8;  // 9-dot text cells start one dot in
-    state.pelMask = 0xFF;
-    LoadModeColours(state, info->colours);
-    LoadRomFont(state, info->characterHeight, 0, false);
-    PointGraphicsFont(state, info->characterHeight);
+    // The pixel mask is the DAC's too: kept with it (as DOSBox keeps it).
+    if ((state.Bda(bda::kVgaFlags) & bda::kVgaFlagsKeepPalette) == 0) {
+        state.pelMask = 0xFF;
+        LoadModeColours(state, info->colours);
+    }
+    LoadRomFont(state, characterHeight, 0, false);
+    PointGraphicsFont(state, characterHeight);
     state.graphicsGrid.clear();
     if (graphics) {
         state.graphicsGrid.assign(static_cast<size_t>(info->columns) * info->rows,
@@ -193,6 +211,25 @@ void SetVideoMode(Machine::State& state, uint8_t modeAndFlags) {
         ClearScreen(state, *info);
         state.screenBlanked = true;
     }
+}
+
+void SelectScanLines(Machine::State& state, Registers& regs) {
+    constexpr uint8_t kFlagsOfSelection[] = {bda::kVgaFlags200Lines, 0, bda::kVgaFlags400Lines};
+    const uint8_t selection = LowByte(regs.ax);
+    if (selection >= sizeof kFlagsOfSelection) return;
+    const uint8_t others = state.Bda(bda::kVgaFlags) &
+                           static_cast<uint8_t>(~(bda::kVgaFlags200Lines | bda::kVgaFlags400Lines));
+    state.SetBda(bda::kVgaFlags, others | kFlagsOfSelection[selection]);
+    regs.ax = MakeWord(HighByte(regs.ax), 0x12);  // the function is supported
+}
+
+void SetPaletteLoading(Machine::State& state, Registers& regs) {
+    const uint8_t choice = LowByte(regs.ax);
+    if (choice > 1) return;
+    const uint8_t others =
+        state.Bda(bda::kVgaFlags) & static_cast<uint8_t>(~bda::kVgaFlagsKeepPalette);
+    state.SetBda(bda::kVgaFlags, choice == 1 ? others | bda::kVgaFlagsKeepPalette : others);
+    regs.ax = MakeWord(HighByte(regs.ax), 0x12);  // the function is supported
 }
 
 }  // namespace emu

@@ -1,20 +1,24 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the unit and scenario tests on the emulated PC, the
-# DOSBox and QEMU end-to-end tests of TEXTPAL.COM, the installation and the Debian package, the
-# host tests again under AddressSanitizer and UndefinedBehaviorSanitizer, and a short run of the
+# DOSBox and QEMU end-to-end tests of TEXTPAL.COM, the installation, the Debian package (built by
+# dpkg-buildpackage, checked by lintian) and the FreeDOS package (run in DOSBox), the host tests
+# again under AddressSanitizer and UndefinedBehaviorSanitizer, and a short run of the
 # command-tail fuzzer (clang's libFuzzer).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # dosbox, python3, qemu-system-x86, seabios and vgabios (QEMU's second VGA BIOS) for the
-# end-to-end tests; dpkg-dev, file, man-db and groff-base to build the Debian package and check
-# the installation and its manual page; clang and libclang-rt-14-dev for the fuzzer; tmux,
-# xterm, xvfb and x11-utils for textpal on real terminals.
-scripts/install-deps.sh dosbox python3 qemu-system-x86 seabios vgabios dpkg-dev file man-db groff-base \
-  clang libclang-rt-14-dev tmux xterm xvfb x11-utils
+# end-to-end tests; dpkg-dev, debhelper, lintian, file, man-db, groff-base and mandoc to build and
+# check the Debian package, the installation and the manual page; clang and libclang-rt-14-dev for
+# the fuzzer; tmux, xterm, xvfb and x11-utils for textpal on real terminals.
+scripts/install-deps.sh dosbox python3 qemu-system-x86 seabios vgabios dpkg-dev debhelper lintian \
+  file man-db groff-base mandoc clang libclang-rt-14-dev tmux xterm xvfb x11-utils
 jobs=$(nproc)
 
-cmake -S . -B build -DTEXTPAL_DOS=ON >/dev/null
+# A build/ that scripts/textpal.sh made (with Ninja, tests off) is kept and its tests turned on.
+generator=()
+[[ -f build/CMakeCache.txt ]] || generator=(-G Ninja)
+cmake -S . -B build "${generator[@]}" -DTEXTPAL_DOS=ON -DBUILD_TESTING=ON >/dev/null
 cmake --build build -j"$jobs"
 (cd build && ctest --output-on-failure -j"$jobs")
 

@@ -1,13 +1,40 @@
 #!/usr/bin/env bash
-# Builds the Linux program if needed (only it, not the tests) and runs it with the given
-# arguments against the emulated PC. Each step says what it does on standard error.
+# Builds the Linux program and TEXTPAL.COM (not the tests) when they are out of date, and runs
+# the program with the given arguments against the emulated PC.
+#
+#   scripts/textpal.sh [--yes] [textpal's arguments...]
+#
+# The first run checks the packages the build needs (asking before it installs any: --yes or
+# CI=true installs without asking), configures build/ and builds, the build's progress on
+# standard error. Once build/ is configured the build tool is called directly: it reconfigures
+# by itself when a CMake file changed, and with nothing to rebuild it costs next to nothing.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+build="$root/build"
+targets=(textpal textpal_com)
+say() { echo "textpal.sh: $*" >&2; }
 
-echo "textpal.sh: checking the packages the build needs" >&2
-"$root/scripts/install-deps.sh" >&2
-echo "textpal.sh: configuring build/" >&2
-cmake -S "$root" -B "$root/build" -DTEXTPAL_DOS=ON >/dev/null
-echo "textpal.sh: building textpal" >&2
-cmake --build "$root/build" -j"$(nproc)" --target textpal >/dev/null
-exec "$root/build/textpal" "$@"
+yes=()
+if [[ "${1:-}" == "--yes" ]]; then
+    yes=(--yes)
+    shift
+fi
+
+if [[ ! -f "$build/CMakeCache.txt" ]]; then
+    say "checking the packages the build needs"
+    "$root/scripts/install-deps.sh" "${yes[@]}" >&2
+    say "configuring build/"
+    cmake -S "$root" -B "$build" -G Ninja -DTEXTPAL_DOS=ON -DBUILD_TESTING=OFF >/dev/null
+fi
+
+# The build's progress on standard error, less what the build tool says when there is nothing to
+# do (ninja's glob re-check and "no work to do", make's lines of targets already up to date).
+if [[ -f "$build/build.ninja" ]]; then
+    build_command=(ninja -C "$build" "${targets[@]}")
+    quiet='^ninja: (Entering directory|no work to do)|Re-checking globbed directories'
+else
+    build_command=(make -C "$build" --no-print-directory -j"$(nproc)" "${targets[@]}")
+    quiet='^\[ *[0-9]+%\] Built target'
+fi
+"${build_command[@]}" 2>&1 | { grep -Ev "$quiet" || true; } >&2
+exec "$build/textpal" "$@"

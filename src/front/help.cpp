@@ -40,7 +40,7 @@ void ShowHelp() {
     WriteOptionLine("/B", "Enable blinking text");
     WriteEmptyLine();
     WriteOptionLine("/R n", "Read color palette n (0-15)");
-    WriteOptionLine("/W n r g b", "Read color palette n (0-15). r, g and b (0-63)");
+    WriteOptionLine("/W n r g b", "Write color palette n (0-15). r, g and b (0-63)");
     WriteEmptyLine();
     WriteOptionLine("/F n", "Fade to black and clear screen, with n (0-5) step slow down");
     WriteEmptyLine();

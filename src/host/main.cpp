@@ -18,6 +18,7 @@
 #include "host/terminal/terminal_reset.h"
 #include "host/terminal/terminal_restore.h"
 #include "host/terminal/terminal_run.h"
+#include "host/terminal/terminfo_colours.h"
 
 namespace {
 
@@ -40,15 +41,23 @@ int Run(const HostOptions& options, const char* argv0, std::ostream& output) {
         case HostOptions::Action::kRun:
             break;
     }
+    // The colour settings for a terminal, or for standard output whatever it is.
+    auto colourDepth = [&options](bool outputIsTerminal) {
+        return ChooseColourDepth({.when = options.colour,
+                                  .outputIsTerminal = outputIsTerminal,
+                                  .term = getenv("TERM"),
+                                  .noColor = getenv("NO_COLOR"),
+                                  .cliColorForce = getenv("CLICOLOR_FORCE"),
+                                  .colorTerm = getenv("COLORTERM"),
+                                  .terminfoColours = TerminfoColours});
+    };
     if (options.reset) {
-        // NO_COLOR and TERM=dumb ask for no escape sequence at all.
-        std::optional<std::string> failure;
-        if (ChooseColourDepth(true, getenv("TERM"), getenv("NO_COLOR"), getenv("COLORTERM")) ==
-            ColourDepth::None) {
-            failure = "NO_COLOR is set or TERM is dumb: no escape sequence is sent";
-        } else {
-            failure = ResetTerminalColours();
-        }
+        // Where no colour is to be written, no escape sequence is sent at all.
+        const std::optional<std::string> failure =
+            colourDepth(true) == ColourDepth::None
+                ? "no colour is to be written (--color=never, NO_COLOR, or a TERM without "
+                  "colour): no escape sequence is sent"
+                : ResetTerminalColours();
         if (!failure) return 0;
         std::cerr << "textpal: --reset: " << *failure << "\n";
         return kUsageErrorExit;
@@ -58,8 +67,7 @@ int Run(const HostOptions& options, const char* argv0, std::ostream& output) {
     HostRun run;
     run.arguments = options.dosArguments;
     run.dosProgramPath = DosProgramPath(ExecutablePath(argv0));
-    run.colourDepth = ChooseColourDepth(isatty(STDOUT_FILENO) == 1, getenv("TERM"), getenv("NO_COLOR"),
-                                    getenv("COLORTERM"));
+    run.colourDepth = colourDepth(isatty(STDOUT_FILENO) == 1);
     run.pngFile = options.pngFile;
     run.terminalFd = STDOUT_FILENO;
     // The one emulated PC of the process, powered on as it is made.

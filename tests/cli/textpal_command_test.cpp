@@ -30,10 +30,33 @@ std::string ReadWhole(const std::string& path) {
     return text.str();
 }
 
+// This process's environment with the variables of `changes` ("NAME=value") set, and those of
+// `unset` removed.
+std::vector<std::string> EnvironmentWith(const std::vector<std::string>& changes,
+                                         const std::vector<std::string>& unset) {
+    std::vector<std::string> environment;
+    const auto named = [](const std::string& entry, const std::string& name) {
+        return entry.compare(0, name.size() + 1, name + "=") == 0;
+    };
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string variable = *entry;
+        bool replaced = false;
+        for (const std::string& change : changes) {
+            replaced = replaced || named(variable, change.substr(0, change.find('=')));
+        }
+        for (const std::string& name : unset) replaced = replaced || named(variable, name);
+        if (!replaced) environment.push_back(variable);
+    }
+    environment.insert(environment.end(), changes.begin(), changes.end());
+    return environment;
+}
+
 // Runs textpal with arguments; its standard output goes to outputPath, or to a pipe that nobody
-// reads when outputPath is empty. Standard error is captured.
+// reads when outputPath is empty. Standard error is captured. The environment is this process's,
+// less the variables that decide on colour unless `environment` names them ("NAME=value").
 Finished RunTextpal(const std::vector<std::string>& arguments,
-                    const std::string& outputPath = "") {
+                    const std::string& outputPath = "",
+                    const std::vector<std::string>& environment = {}) {
     char folder[] = "/tmp/textpal-command-XXXXXX";
     EXPECT_NE(mkdtemp(folder), nullptr);
     const std::string errorsPath = std::string(folder) + "/errors";
@@ -71,7 +94,13 @@ Finished RunTextpal(const std::vector<std::string>& arguments,
     }
     argv.push_back(nullptr);
     pid_t child = -1;
-    EXPECT_EQ(posix_spawn(&child, TEXTPAL_PROGRAM, &actions, &attributes, argv.data(), environ), 0);
+    std::vector<std::string> variables =
+        EnvironmentWith(environment, {"NO_COLOR", "CLICOLOR_FORCE", "COLORTERM"});
+    std::vector<char*> envp;
+    for (std::string& variable : variables) envp.push_back(variable.data());
+    envp.push_back(nullptr);
+    EXPECT_EQ(posix_spawn(&child, TEXTPAL_PROGRAM, &actions, &attributes, argv.data(), envp.data()),
+              0);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     if (unreadPipe[1] >= 0) close(unreadPipe[1]);
@@ -107,6 +136,49 @@ TEST(TextpalCommand, HelpAndVersionGoToStandardOutputAndExit0) {
     EXPECT_TRUE(StartsWith(version.output, "textpal 0.10 (beta)\nrevision ")) << version.output;
     EXPECT_GT(version.output.size(), std::string("textpal 0.10 (beta)\nrevision \n").size());
     EXPECT_EQ(version.errors, "");
+    // The licence, and the notice of the VGA font whose glyphs the program carries, whole.
+    EXPECT_NE(version.output.find("free software under the MIT licence"), std::string::npos)
+        << version.output;
+    const std::string notice = ReadWhole(TEXTPAL_NOTICE_FILE);
+    ASSERT_GT(notice.size(), 0u);
+    EXPECT_NE(version.output.find(notice), std::string::npos) << version.output;
+}
+
+TEST(TextpalCommand, ColourGoesIntoAFileWhenTheOptionOrCliColorForceAsksAndNotOtherwise) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::vector<std::string> environment;
+        const char* colour;  // the SGR colour that must show, or nullptr for no escape at all
+    };
+    const Case cases[] = {
+        {{"/R", "1"}, {}, nullptr},
+        {{"--color=auto", "/R", "1"}, {}, nullptr},
+        {{"--color=always", "/R", "1"}, {}, "38;5;"},
+        {{"--color", "/R", "1"}, {}, "38;5;"},
+        {{"--color=always", "/R", "1"}, {"COLORTERM=truecolor"}, "38;2;"},
+        {{"--color=always", "/R", "1"}, {"NO_COLOR=1"}, "38;5;"},
+        {{"--color=never", "/R", "1"}, {"CLICOLOR_FORCE=1"}, nullptr},
+        {{"/R", "1"}, {"CLICOLOR_FORCE=1"}, "38;5;"},
+        {{"/R", "1"}, {"CLICOLOR_FORCE=1", "TERM=dumb"}, "38;5;"},
+        {{"/R", "1"}, {"CLICOLOR_FORCE=0"}, nullptr},
+        {{"/R", "1"}, {"CLICOLOR_FORCE="}, nullptr},
+        {{"/R", "1"}, {"CLICOLOR_FORCE=1", "NO_COLOR=1"}, nullptr},
+    };
+    for (const Case& c : cases) {
+        const Finished finished = RunTextpal(c.arguments, "capture", c.environment);
+        SCOPED_TRACE(c.arguments.front() + (c.environment.empty() ? "" : " " + c.environment[0]));
+        EXPECT_EQ(ExitStatus(finished), 0);
+        EXPECT_EQ(finished.errors, "");
+        EXPECT_NE(finished.output.find("0x00 0x00 0x2A"), std::string::npos) << finished.output;
+        if (c.colour == nullptr) {
+            EXPECT_EQ(finished.output, "0x00 0x00 0x2A\n");
+        } else {
+            EXPECT_NE(finished.output.find(std::string("\x1b[0;") + c.colour), std::string::npos)
+                << finished.output;
+            // The screen drawn in the file, with no question for a terminal among it.
+            EXPECT_EQ(finished.output.find("\x1b]"), std::string::npos) << finished.output;
+        }
+    }
 }
 
 TEST(TextpalCommand, AnOptionItCannotUseGivesTheUsageOnStandardErrorAndExit2) {

@@ -60,3 +60,13 @@ set_tests_properties(dosbox_agreement dosbox_vectors_memory dosbox_video_bios do
 add_test(NAME textpal_com_size_budget
     COMMAND ${CMAKE_COMMAND} -DPROGRAM=${CMAKE_BINARY_DIR}/TEXTPAL.COM -DBUDGET=10240
             -P ${TEXTPAL_DOS_TESTS_DIR}/size_budget.cmake)
+
+# The FreeDOS package: its layout and texts, and TEXTPAL.COM run from it in DOSBox.
+if(TARGET freedos_package)
+  add_test(NAME freedos_package
+      COMMAND ${Python3_EXECUTABLE} ${TEXTPAL_DOS_TESTS_DIR}/freedos_package_check.py
+              --package ${CMAKE_BINARY_DIR}/TEXTPAL.ZIP --textpal ${CMAKE_BINARY_DIR}/TEXTPAL.COM
+              --dump ${CMAKE_BINARY_DIR}/DUMP.COM --source-root ${CMAKE_SOURCE_DIR}
+              --version ${PROJECT_VERSION})
+  set_tests_properties(freedos_package PROPERTIES SKIP_RETURN_CODE 77)
+endif()

@@ -27,7 +27,7 @@ std::vector<std::string> HelpScreen(const std::string& usageLine) {
         "    /B          Enable blinking text",
         "",
         "    /R n        Read color palette n (0-15)",
-        "    /W n r g b  Read color palette n (0-15). r, g and b (0-63)",
+        "    /W n r g b  Write color palette n (0-15). r, g and b (0-63)",
         "",
         "    /F n        Fade to black and clear screen, with n (0-5) step slow down",
         "",

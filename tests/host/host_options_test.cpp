@@ -70,6 +70,31 @@ TEST(HostOptions, FlagsAndThePictureFileAreRead) {
     }
 }
 
+TEST(HostOptions, ColorTakesAutoAlwaysOrNeverAfterAnEqualsSignAndAloneMeansAlways) {
+    struct Case {
+        Arguments arguments;
+        ColourWhen colour;
+        Arguments dosArguments;
+    };
+    const Case cases[] = {
+        {{"/T"}, ColourWhen::Auto, {"/T"}},
+        {{"--color=always", "/T"}, ColourWhen::Always, {"/T"}},
+        {{"--color=never", "/T"}, ColourWhen::Never, {"/T"}},
+        {{"--color=never", "--color=auto"}, ColourWhen::Auto, {}},
+        {{"--color", "/D"}, ColourWhen::Always, {"/D"}},
+        // The value comes after "=" only: the next argument stays the program's.
+        {{"--color", "never"}, ColourWhen::Always, {"never"}},
+        {{"/R", "1", "--color=never"}, ColourWhen::Never, {"/R", "1"}},
+    };
+    for (const Case& c : cases) {
+        const HostOptions options = ParseHostOptions(c.arguments);
+        SCOPED_TRACE(c.arguments.front());
+        EXPECT_EQ(options.action, Action::kRun);
+        EXPECT_EQ(options.colour, c.colour);
+        EXPECT_EQ(options.dosArguments, c.dosArguments);
+    }
+}
+
 TEST(HostOptions, HelpVersionAndTheFirstMistakeEndTheReadingWhereTheyStand) {
     struct Case {
         Arguments arguments;
@@ -95,6 +120,13 @@ TEST(HostOptions, HelpVersionAndTheFirstMistakeEndTheReadingWhereTheyStand) {
         {{"--reset=1"}, Action::kUsageError, "option '--reset' takes no value"},
         {{"--help=all"}, Action::kUsageError, "option '--help' takes no value"},
         {{"--version="}, Action::kUsageError, "option '--version' takes no value"},
+        {{"--color="}, Action::kUsageError,
+         "option '--color' takes auto, always or never, not ''"},
+        {{"--color=yes"}, Action::kUsageError,
+         "option '--color' takes auto, always or never, not 'yes'"},
+        {{"--color=Always"}, Action::kUsageError,
+         "option '--color' takes auto, always or never, not 'Always'"},
+        {{"--colour=always"}, Action::kUsageError, "unknown option '--colour'"},
     };
     for (const Case& c : cases) {
         const HostOptions options = ParseHostOptions(c.arguments);
@@ -108,6 +140,7 @@ TEST(HostOptions, TheUsageNamesEveryHostOptionAndEverySwitch) {
     const std::string usage = HostUsage();
     EXPECT_EQ(usage.rfind("usage: textpal [host options] [switches]\n", 0), 0u) << usage;
     for (const char* item : {"-h, --help", "--version", "--emulated", "--reset", "--png FILE",
+                             "--color=WHEN", "auto", "always", "never",
                              "'/?'", "/T", "/I", "/B", "/R n", "/W n r g b", "/F n", "/D"}) {
         EXPECT_NE(usage.find(item), std::string::npos) << item;
     }

@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
-# What an installation of textpal holds, installed the two ways it is handed out:
-#   cmake --install into a prefix, and the Debian package from cpack installed by dpkg into a
-#   scratch root. Both must hold the program, its manual page and TEXTPAL.COM, and the program
-#   they hold must run.
+# What cmake --install puts into a prefix: the program, its manual page, its bash completion
+# and TEXTPAL.COM; the program it installs must run. (The Debian package, built by debian/, is
+# checked by check_debian_package.sh.)
 #
 #   tests/scripts/check_install.sh BUILD_DIR
 set -euo pipefail
@@ -14,6 +13,7 @@ failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
 expected_files="bin/textpal
+share/bash-completion/completions/textpal
 share/man/man1/textpal.1
 share/textpal/TEXTPAL.COM"
 
@@ -32,54 +32,40 @@ check_runs "$work/prefix/bin/textpal"
 cmp -s "$build/TEXTPAL.COM" "$work/prefix/share/textpal/TEXTPAL.COM" ||
     fail "the installed TEXTPAL.COM is not the one built"
 
-# The manual page renders without a warning and holds every section, host option and switch.
+# The manual page renders without a warning from man (groff) or mandoc's lint, carries a full
+# date, and holds every section, host option, switch, mode and variable.
 page="$work/prefix/share/man/man1/textpal.1"
 warnings=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
 [[ -z "$warnings" ]] || fail "man warns: $warnings"
+if command -v mandoc >/dev/null; then
+    lint=$(mandoc -T lint "$page" 2>&1) || fail "mandoc -T lint: $lint"
+else
+    fail "mandoc is not installed (scripts/install-deps.sh mandoc)"
+fi
+grep -Eq '^\.TH TEXTPAL 1 [0-9]{4}-[0-9]{2}-[0-9]{2} ' "$page" || fail "the manual page's .TH has no full date"
 rendered=$(MANWIDTH=80 man -l "$page" 2>/dev/null)
-for section in NAME SYNOPSIS DESCRIPTION OPTIONS "EXIT STATUS" ENVIRONMENT EXAMPLES; do
+for section in NAME SYNOPSIS DESCRIPTION OPTIONS "COLOUR INDEXES" "EXIT STATUS" ENVIRONMENT FILES \
+               PORTABILITY EXAMPLES "SEE ALSO"; do
     grep -qx "$section" <<<"$rendered" || fail "the manual page has no $section section"
 done
 for item in -h --help --version --emulated --reset "--png FILE" /? /T /I /B "/R n" "/W n r g b" \
-            "/F n" /D NO_COLOR TERM COLORTERM; do
+            "/F n" /D --color=WHEN NO_COLOR CLICOLOR_FORCE TERM COLORTERM LANG terminfo \
+            "--color=always /D | less -R" "Terminal mode" "Emulated mode" "1 second" \
+            xterm VTE kitty alacritty tmux; do
     grep -qF -- "$item" <<<"$rendered" || fail "the manual page does not name $item"
+done
+# The colour index table: VGA colour, name, the terminal's index.
+squeezed=$(tr -s ' ' <<<"$rendered")
+for row in "1 blue 4" "3 cyan 6" "4 red 1" "6 brown 3" "9 light blue 12" "11 light cyan 14" \
+           "12 light red 9" "14 yellow 11"; do
+    grep -qx " *$row" <<<"$squeezed" || fail "the colour index table has no row '$row'"
 done
 for status in 0 1 2 74 255; do
     grep -qE "^ +$status( |\$)" <<<"$rendered" || fail "the manual page does not explain exit status $status"
 done
 
-# --- the Debian package --------------------------------------------------------------------
-cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/package" >"$work/cpack.log" 2>&1 ||
-    { cat "$work/cpack.log" >&2; fail "cpack failed"; }
-package=$(find "$work/package" -maxdepth 1 -name '*.deb')
-[[ $(wc -l <<<"$package") -eq 1 && -n "$package" ]] || fail "cpack made no single package"
-packaged=$(dpkg-deb --fsys-tarfile "$package" | tar -t | grep -v '/$' | sed 's|^\./usr/||' | sort)
-[[ "$packaged" == "$expected_files" ]] || fail "the package holds:"$'\n'"$packaged"
-
-# Every shared library the program needs comes from a package the package depends on.
-depends=$(dpkg-deb -f "$package" Depends)
-multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
-dpkg-deb -x "$package" "$work/unpacked"
-for library in $(readelf -d "$work/unpacked/usr/bin/textpal" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
-    provider=$(dpkg -S "*/$multiarch/$library" 2>/dev/null | head -n1 | cut -d: -f1)
-    [[ -n "$provider" ]] || { fail "no installed package holds $library"; continue; }
-    [[ ", $depends," == *", $provider "* || ", $depends," == *", $provider,"* ]] ||
-        fail "$library comes from $provider, which is not in Depends: $depends"
-done
-
-# dpkg -i into a scratch root with its own database, then the program it installed runs.
-root="$work/root"
-mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
-touch "$root/var/lib/dpkg/status"
-dpkg --root="$root" --force-depends --force-not-root -i "$package" >/dev/null 2>"$work/dpkg.log" ||
-    { cat "$work/dpkg.log" >&2; fail "dpkg -i failed"; }
-listed=$(dpkg --root="$root" -L textpal | sed -n 's|^/usr/||p' | while read -r path; do
-    [[ -f "$root/usr/$path" ]] && echo "$path"; done | sort)
-[[ "$listed" == "$expected_files" ]] || fail "dpkg -L textpal lists:"$'\n'"$listed"
-check_runs "$root/usr/bin/textpal"
-
 if [[ $failures -gt 0 ]]; then
     echo "$failures failed" >&2
     exit 1
 fi
-echo "install and Debian package: all checks passed"
+echo "install: all checks passed"

@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+#include "host/font_notice.h"
+
 #ifndef TEXTPAL_REVISION
 #define TEXTPAL_REVISION "unknown"
 #endif
@@ -49,6 +51,21 @@ HostOptions ParseHostOptions(const std::vector<std::string>& arguments) {
             if (options.pngFile.empty()) return UsageError("option '--png' needs a file name");
             continue;
         }
+        if (name == "--color") {
+            // "--color" alone is "--color=always", as GNU tools take it.
+            const std::string when = hasValue ? argument.substr(equals + 1) : "always";
+            if (when == "auto") {
+                options.colour = ColourWhen::Auto;
+            } else if (when == "always") {
+                options.colour = ColourWhen::Always;
+            } else if (when == "never") {
+                options.colour = ColourWhen::Never;
+            } else {
+                return UsageError("option '--color' takes auto, always or never, not '" + when +
+                                  "'");
+            }
+            continue;
+        }
         HostOptions::Action action = HostOptions::Action::kRun;
         bool* flag = nullptr;
         if (name == "--help" || name == "-h") {
@@ -83,6 +100,8 @@ std::string HostUsage() {
            "  --emulated    run on a fresh emulated VGA and show its screen afterwards\n"
            "  --reset       put the terminal's colours back to its defaults and exit\n"
            "  --png FILE    also write the screen at the end of the run as a PNG picture\n"
+           "  --color=WHEN  colour the screen: auto (the default), always (into a pipe or a\n"
+           "                file too) or never; --color alone is always\n"
            "  --            hand every argument after it to the program\n"
            "\n"
            "Switches (the program's own; textpal '/?' shows its help screen):\n"
@@ -97,5 +116,8 @@ std::string HostUsage() {
 }
 
 std::string VersionText() {
-    return std::string("textpal ") + kTextpalVersion + "\nrevision " + TEXTPAL_REVISION + "\n";
+    return std::string("textpal ") + kTextpalVersion + "\nrevision " + TEXTPAL_REVISION +
+           "\n\nCopyright (c) 2021-2026 textpal developers; free software under the MIT "
+           "licence.\n\n" +
+           kFontNotice;
 }

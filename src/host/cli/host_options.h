@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "host/shared/colour_when.h"
+
 // The version the program's help screen shows, and that --version prints.
 extern const char kTextpalVersion[];
 
@@ -19,6 +21,7 @@ struct HostOptions {
     bool emulated = false;               // --emulated: a fresh emulated VGA even on a terminal
     bool reset = false;                  // --reset: put the terminal's colours back
     std::string pngFile;                 // --png FILE: the screen as a picture; empty if not asked
+    ColourWhen colour = ColourWhen::Auto;  // --color=WHEN
     std::string error;                   // the line naming what was wrong, for kUsageError
     std::vector<std::string> dosArguments;  // the rest, in the order typed
 };
@@ -28,11 +31,13 @@ constexpr int kUsageErrorExit = 2;
 
 // Reads the arguments after the program name, left to right. --help, -h and --version end the
 // reading as soon as they are seen, and so does the first unusable option; "--" alone hands
-// every argument after it to the DOS program as it is. A value is "--png FILE" or "--png=FILE".
+// every argument after it to the DOS program as it is. A value is "--png FILE" or "--png=FILE";
+// --color takes its value after "=" only (auto, always or never), and alone means always.
 HostOptions ParseHostOptions(const std::vector<std::string>& arguments);
 
 // The usage of the host options and of the DOS switches, for --help and after a usage error.
 std::string HostUsage();
 
-// "textpal 0.10 (beta)" and a line with the revision the program was built from.
+// "textpal 0.10 (beta)", a line with the revision the program was built from, the licence, and
+// the notice of the console-setup VGA font whose glyphs the emulated PC's ROM fonts hold.
 std::string VersionText();

@@ -8,6 +8,8 @@ namespace {
 constexpr uint8_t kCubeLevels[6] = {0, 95, 135, 175, 215, 255};
 constexpr uint8_t kFirstCubeEntry = 16;
 constexpr uint8_t kFirstGreyEntry = 232;
+// A terminal type with fewer colours than the eight of ANSI is taken as one without colour.
+constexpr int kFewestColours = 8;
 
 bool HasValue(const char* variable) { return variable != nullptr && variable[0] != '\0'; }
 
@@ -26,11 +28,28 @@ int32_t Distance(Rgb8 a, Rgb8 b) {
 
 }  // namespace
 
-ColourDepth ChooseColourDepth(bool outputIsTerminal, const char* term, const char* noColor,
-                              const char* colorTerm) {
-    if (!outputIsTerminal || Is(term, "dumb") || HasValue(noColor)) return ColourDepth::None;
-    if (Is(colorTerm, "truecolor") || Is(colorTerm, "24bit")) return ColourDepth::TrueColour;
-    return ColourDepth::Palette256;
+ColourDepth ChooseColourDepth(const ColourSettings& settings) {
+    const ColourDepth colour = Is(settings.colorTerm, "truecolor") || Is(settings.colorTerm, "24bit")
+                                   ? ColourDepth::TrueColour
+                                   : ColourDepth::Palette256;
+    switch (settings.when) {
+        case ColourWhen::Never:
+            return ColourDepth::None;
+        case ColourWhen::Always:
+            return colour;
+        case ColourWhen::Auto:
+            break;
+    }
+    if (HasValue(settings.noColor)) return ColourDepth::None;
+    if (HasValue(settings.cliColorForce) && !Is(settings.cliColorForce, "0")) return colour;
+    if (!settings.outputIsTerminal || !HasValue(settings.term) || Is(settings.term, "dumb")) {
+        return ColourDepth::None;
+    }
+    if (settings.terminfoColours != nullptr) {
+        const std::optional<int> colours = settings.terminfoColours(settings.term);
+        if (colours && *colours < kFewestColours) return ColourDepth::None;
+    }
+    return colour;
 }
 
 Rgb8 XtermPaletteColour(uint8_t entry) {

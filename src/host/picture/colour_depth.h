@@ -4,8 +4,10 @@
 
 #include <stdint.h>
 
+#include <optional>
 #include <string>
 
+#include "host/shared/colour_when.h"
 #include "host/shared/rgb8.h"
 
 enum class ColourDepth : uint8_t {
@@ -14,11 +16,26 @@ enum class ColourDepth : uint8_t {
     TrueColour,  // 24-bit colour (SGR 38;2 and 48;2)
 };
 
-// No escape sequences when the output is not a terminal, TERM is "dumb" or NO_COLOR holds a value
-// (no-color.org); 24-bit colour when COLORTERM says "truecolor" or "24bit"; otherwise the
-// 256-colour palette. An unset variable is nullptr.
-ColourDepth ChooseColourDepth(bool outputIsTerminal, const char* term, const char* noColor,
-                              const char* colorTerm);
+// What the colour decision looks at. An unset variable is nullptr. terminfoColours answers how
+// many colours terminfo gives a terminal type (0 for none), or nothing when terminfo does not
+// know the type; it is asked only when the decision needs it.
+struct ColourSettings {
+    ColourWhen when = ColourWhen::Auto;
+    bool outputIsTerminal = false;
+    const char* term = nullptr;
+    const char* noColor = nullptr;
+    const char* cliColorForce = nullptr;
+    const char* colorTerm = nullptr;
+    std::optional<int> (*terminfoColours)(const char* term) = nullptr;
+};
+
+// Never: no escape sequences. Always: colour wherever the output goes. Auto: none when NO_COLOR
+// holds a value (no-color.org); colour into a pipe or a file too when CLICOLOR_FORCE holds a
+// value other than "0"; otherwise colour only on a terminal whose type has colours: not when
+// TERM is unset, empty or "dumb", nor when terminfo gives the type fewer than 8 colours (vt100,
+// xterm-mono). A type terminfo does not know keeps its colour. With colour: 24-bit when
+// COLORTERM says "truecolor" or "24bit", otherwise the 256-colour palette.
+ColourDepth ChooseColourDepth(const ColourSettings& settings);
 
 // The colour of an entry of xterm's standard 256-colour palette from 16 on: the 6x6x6 cube
 // (16-231, levels 0, 95, 135, 175, 215, 255) and the greys 8, 18 .. 238 (232-255).

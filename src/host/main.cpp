@@ -10,10 +10,13 @@
 #include "host/cli/ctrl_break.h"
 #include "host/cli/ending_signals.h"
 #include "host/cli/host_options.h"
+#include "host/cli/hosted_program.h"
 #include "host/cli/output_file.h"
 #include "host/picture/colour_depth.h"
 #include "host/run/host_run.h"
+#include "host/terminal/linux_console.h"
 #include "host/terminal/osc_palette.h"
+#include "host/terminal/terminal_keyboard.h"
 #include "host/terminal/terminal_query.h"
 #include "host/terminal/terminal_reset.h"
 #include "host/terminal/terminal_restore.h"
@@ -36,7 +39,7 @@ int Run(const HostOptions& options, const char* argv0, std::ostream& output) {
             output << VersionText();
             return 0;
         case HostOptions::Action::kUsageError:
-            std::cerr << "textpal: " << options.error << "\n" << HostUsage();
+            std::cerr << TheHostedProgram().name << ": " << options.error << "\n" << HostUsage();
             return kUsageErrorExit;
         case HostOptions::Action::kRun:
             break;
@@ -59,7 +62,7 @@ int Run(const HostOptions& options, const char* argv0, std::ostream& output) {
                   "colour): no escape sequence is sent"
                 : ResetTerminalColours();
         if (!failure) return 0;
-        std::cerr << "textpal: --reset: " << *failure << "\n";
+        std::cerr << TheHostedProgram().name << ": --reset: " << *failure << "\n";
         return kUsageErrorExit;
     }
     OscPalette palette(STDOUT_FILENO);
@@ -70,6 +73,11 @@ int Run(const HostOptions& options, const char* argv0, std::ostream& output) {
     run.colourDepth = colourDepth(isatty(STDOUT_FILENO) == 1);
     run.pngFile = options.pngFile;
     run.terminalFd = STDOUT_FILENO;
+    // The program's keys: the terminal's (in raw mode while the program reads them) or what
+    // standard input holds.
+    TerminalKeyboard keyboard(STDIN_FILENO);
+    run.keyboard = &keyboard;
+    if (IsLinuxConsole(STDOUT_FILENO)) run.linuxConsoleFd = STDOUT_FILENO;
     // The one emulated PC of the process, powered on as it is made.
     emu::Machine& pc = emu::Pc();
     CatchCtrlC(pc);

@@ -52,9 +52,20 @@ add_test(NAME dosbox_agreement COMMAND ${dosbox_check} agreement)
 add_test(NAME dosbox_vectors_memory COMMAND ${dosbox_check} vectors-memory)
 add_test(NAME dosbox_video_bios COMMAND ${dosbox_check} video-bios)
 add_test(NAME dosbox_old_cpu COMMAND ${dosbox_check} old-cpu)
+# The example programs on the console library, with keys typed ahead (tests/examples).
+set(example_runs)
+foreach(example hello:hello_window keyview:key_viewer windemo:windows_demo)
+  string(REPLACE ":" ";" parts ${example})
+  list(GET parts 0 dos_name)
+  list(GET parts 1 source_name)
+  string(TOUPPER ${dos_name} dos_name)
+  list(APPEND example_runs
+       --example ${CMAKE_BINARY_DIR}/${dos_name}.COM=$<TARGET_FILE:emu_${source_name}>)
+endforeach()
+add_test(NAME dosbox_examples COMMAND ${dosbox_check} ${example_runs} examples)
 # Without DOSBox installed the script reports it and exits with 77: the tests show as skipped.
 set_tests_properties(dosbox_agreement dosbox_vectors_memory dosbox_video_bios dosbox_old_cpu
-    PROPERTIES SKIP_RETURN_CODE 77)
+    dosbox_examples PROPERTIES SKIP_RETURN_CODE 77)
 
 # TEXTPAL.COM as users get it stays within 10 KiB.
 add_test(NAME textpal_com_size_budget

@@ -25,6 +25,12 @@
       check, built to read the FLAGS of an 80286 or an 8086) as "PROG PARK": each must print
       only the one line OLD_CPU_MESSAGE and end with exit code 1, before STATE.COM runs.
 
+  dosbox_check.py ... --example PROG.COM=EMU_RUNNER ... examples
+      Runs each example program on the console library after CLS, with the keys of
+      EXAMPLE_KEYS typed ahead into the BIOS keyboard buffer by STATE.COM, then DUMP.COM; and
+      the same on the emulated PC from power-on (EMU_RUNNER: emu_scenario built with the
+      example), and compares exit codes and dumps field by field.
+
 Besides agreeing with the emulated PC, some scenarios must show given texts and DAC values in
 DOSBox itself (DOSBOX_SHOWS).
 
@@ -180,6 +186,26 @@ VIDEO_BIOS_DOSBOX_FAULTS = {
     # window, from memory before the page, into rows outside the window.
     "scroll count above the window height": ("scroll_beyond_height", "row."),
 }
+
+# The keys typed ahead for each example program (scan code high, character low), read by the
+# program from the BIOS keyboard buffer. The key viewer gets a letter, F1, the cursor block's up
+# arrow, Enter and Delete before its Esc; the windows demo the key that ends it.
+EXAMPLE_KEYS = {
+    "HELLO": [],
+    "KEYVIEW": [0x1E61, 0x3B00, 0x48E0, 0x1C0D, 0x53E0, 0x011B],
+    "WINDEMO": [0x1C0D],
+}
+
+
+def keys_state(keys):
+    """The STATE.COM name that types the keys ahead, or None for no keys."""
+    return "KEYS" + "".join(f"{key:04X}" for key in keys) if keys else None
+
+
+def example_name(path):
+    """HELLO for .../HELLO.COM."""
+    return os.path.splitext(os.path.basename(path))[0].upper()
+
 
 OLD_CPU_MESSAGE = "TEXTPAL needs a 386 or later.\r\n"
 
@@ -545,12 +571,70 @@ def check_old_cpu(args, work):
     return 0 if failures == 0 and names else 1
 
 
+def check_examples(args, work):
+    dos_dir = os.path.join(work, "c")
+    os.mkdir(dos_dir)
+    for name in ("DUMP.COM", "STATE.COM"):
+        shutil.copy(getattr(args, name.split(".")[0].lower()), os.path.join(dos_dir, name))
+    batch = ["@echo off"]
+    runs = []
+    for n, (program, runner) in enumerate(args.example, start=1):
+        name = example_name(program)
+        shutil.copy(program, os.path.join(dos_dir, f"{name}.COM"))
+        state = keys_state(EXAMPLE_KEYS[name])
+        emu_dir = os.path.join(work, f"emu{n}")
+        os.mkdir(emu_dir)
+        subprocess.run([runner, emu_dir] + ([f"+{state}"] if state else []) + [""], check=True)
+        with open(os.path.join(emu_dir, "E1.TXT")) as f:
+            expected = int(f.read().strip())
+        runs.append((n, name, expected, emu_dir))
+        batch.append("cls")
+        if state:
+            batch.append(f"STATE {state}")
+        batch.append(name)
+        batch.extend(f"IF ERRORLEVEL {level} ECHO {level} >> E{n}.TXT"
+                     for level in exit_code_levels(expected))
+        batch.append(f"DUMP > D{n}.TXT")
+    run_dosbox_batch(dos_dir, batch)
+
+    failures = 0
+    for n, name, expected, emu_dir in runs:
+        exit_file = os.path.join(dos_dir, f"E{n}.TXT")
+        dump_file = os.path.join(dos_dir, f"D{n}.TXT")
+        if not (os.path.exists(exit_file) and os.path.exists(dump_file)):
+            print(f"{name}: DOSBox left no exit code or dump (the session stopped early)")
+            failures += 1
+            continue
+        with open(exit_file) as f:
+            level = int(f.read().split()[-1])
+        problems = []
+        if level != expected:
+            problems.append(f"  exit code: DOSBox {describe_level(level, exit_code_levels(expected))}, "
+                            f"emulated PC {expected}")
+        problems += compare_dumps(read_fields(dump_file), read_fields(os.path.join(emu_dir, "D1.TXT")))
+        if problems:
+            failures += 1
+            print(name)
+            print("\n".join(problems))
+    print(f"{len(runs) - failures} of {len(runs)} example programs agree")
+    return 0 if failures == 0 and runs else 1
+
+
 CHECKS = {
     "agreement": check_agreement,
+    "examples": check_examples,
     "vectors-memory": check_vectors_memory,
     "video-bios": check_video_bios,
     "old-cpu": check_old_cpu,
 }
+
+
+def example_argument(text):
+    """(program, emulated-PC runner) of a --example argument."""
+    program, separator, runner = text.partition("=")
+    if not separator or example_name(program) not in EXAMPLE_KEYS:
+        raise argparse.ArgumentTypeError(f"{text!r} is no PROG.COM=EMU_RUNNER of a known example")
+    return program, runner
 
 
 def main():
@@ -564,6 +648,8 @@ def main():
     parser.add_argument("--video", required=True)
     parser.add_argument("--emu-video", required=True)
     parser.add_argument("--old-cpu", action="append", default=[])
+    parser.add_argument("--example", action="append", default=[], type=example_argument,
+                        metavar="PROG.COM=EMU_RUNNER")
     parser.add_argument("--keep", action="store_true", help="keep the work folder and say where")
     parser.add_argument("check", choices=list(CHECKS))
     args = parser.parse_args()

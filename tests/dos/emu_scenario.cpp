@@ -1,5 +1,6 @@
-// emu_scenario: runs command lines of TEXTPAL on one emulated PC from power-on, as a DOSBox
-// session runs them one after the other, and after each writes what DUMP.COM writes in DOSBox.
+// emu_scenario: runs command lines of a program (TEXTPAL, or an example program on the console
+// library: the program it is linked with) on one emulated PC from power-on, as a DOSBox session
+// runs them one after the other, and after each writes what DUMP.COM writes in DOSBox.
 //
 //   emu_scenario OUTDIR [+STATE] TAIL [[+STATE] TAIL]...
 //
@@ -11,7 +12,7 @@
 #include <fstream>
 #include <string>
 
-#include "front/program.h"
+#include "runtime/program_entry.h"
 #include "platform/emu/machine.h"
 #include "screen_dump.h"
 #include "start_state.h"

@@ -26,4 +26,12 @@
 //   NOBLINK   attribute bit 7 giving bright backgrounds (1003h BL = 0)
 //   PALETTE   palette register 1 at 3Fh, DAC entry 3Eh (colour 14) at 0,0,20h, a grey
 //             border
+// Keys typed ahead:
+//   KEYSwwww...  keystrokes waiting in the BIOS keyboard buffer: each wwww four hexadecimal
+//             digits, the key word (scan code high, character low), stored after the buffer's
+//             tail (0040:001C) in its ring (start and end at 0040:0080 and 0082); false when
+//             they do not all fit
 bool SetUpStartState(const uint8_t* name, uint8_t count);
+
+// The longest name SetUpStartState takes: KEYS and 15 keys, as many as the buffer holds.
+constexpr uint8_t kMaxStartStateName = 4 + 4 * 15;

@@ -84,3 +84,24 @@ TEST_F(Log, TestSetUpIsNotLogged) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Log, KeepsNothingWhenToldNotToUntilTheNextPowerOn) {
+    pc.KeepLog(false);
+    Registers regs{0x0941, 0x001E, 0x0003, 0x0000, 0, 0, 0};
+    CallVideoBios(regs);
+    WritePort(0x43, 0xB6);
+    ReadPort(0x61);
+    PokeByte(0xB800, 0x10, 'Z');
+    EXPECT_TRUE(pc.Log().empty());
+    // The calls still did their work.
+    EXPECT_EQ(pc.CellAt(0, 0).character, 'A');
+    EXPECT_EQ(pc.PitChannel2Control(), 0xB6);
+
+    pc.PowerOn();
+    WritePort(0x43, 0xB6);
+    EXPECT_EQ(pc.Log().size(), 1u);
+}
+
+}  // namespace

@@ -105,3 +105,28 @@ TEST_F(Observer, TestSetUpAndAnEndedObserverReportNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+struct SpeakerReports : Reports {
+    int speaker = 0;
+    void SpeakerChanged() override { ++speaker; }
+};
+
+TEST_F(PoweredOnPc, TheObserverHearsOfEachWriteToTheSpeakersPortsOnly) {
+    SpeakerReports speakerReports;
+    pc.SetObserver(&speakerReports);
+    WritePort(0x43, 0xB6);
+    WritePort(0x42, 0x97);
+    WritePort(0x42, 0x0A);
+    WritePort(0x61, 0x03);
+    EXPECT_EQ(speakerReports.speaker, 4);
+    WritePort(0x3C9, 63);
+    ReadPort(0x61);
+    Registers regs{0x0E41, 0, 0, 0, 0, 0, 0};
+    CallVideoBios(regs);
+    EXPECT_EQ(speakerReports.speaker, 4);
+    pc.SetObserver(nullptr);
+}
+
+}  // namespace

@@ -21,6 +21,12 @@ port.
       Runs VIDEO.COM and the same probe on the emulated PC (emu_video_probe) and compares them
       case by case and field by field.
 
+  qemu_check.py ... --state S --example PROG.COM=EMU_RUNNER ... examples
+      Boots once for each example program on the console library: STATE.COM types the keys of
+      EXAMPLE_KEYS (dosbox_check.py) ahead into the BIOS keyboard buffer, the example runs, then
+      DUMP.COM; the same on the emulated PC from power-on (EMU_RUNNER: emu_scenario built with
+      the example); exit codes and dumps must agree.
+
 Where QEMU and DOSBox disagree, the emulated PC follows the one that keeps to the IBM VGA
 documentation; the differences from QEMU accepted so are listed by name below, for each BIOS.
 
@@ -34,8 +40,9 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "dos"))
-from dosbox_check import (GRAPHICS_CASES, SCENARIOS, SKIPPED, cases_of,  # noqa: E402
-                          compare_dumps, fields_of, run_check, tail_of)
+from dosbox_check import (EXAMPLE_KEYS, GRAPHICS_CASES, SCENARIOS, SKIPPED,  # noqa: E402
+                          cases_of, compare_dumps, example_argument, example_name, fields_of,
+                          keys_state, run_check, tail_of)
 
 QEMU = "qemu-system-i386"
 QEMU_TIMEOUT_SECONDS = 300  # the machine may be busy: a hang still ends the test
@@ -504,8 +511,59 @@ def check_video_bios(args, work):
     return 0 if failures == 0 else 1
 
 
+def check_examples(args, work):
+    if not args.state or not args.example:
+        print("the examples check needs STATE.COM (--state) and the examples (--example)")
+        return 1
+    failures = 0
+    accepted = {}
+    for n, (program, runner) in enumerate(args.example, start=1):
+        name = example_name(program)
+        state = keys_state(EXAMPLE_KEYS[name])
+        emu_dir = os.path.join(work, f"emu{n}")
+        os.mkdir(emu_dir)
+        subprocess.run([runner, emu_dir] + ([f"+{state}"] if state else []) + [""], check=True)
+        programs = [(f"C:\\{name}.COM", open(program, "rb").read()),
+                    ("C:\\DUMP.COM", open(args.dump, "rb").read()),
+                    ("C:\\STATE.COM", open(args.state, "rb").read())]
+        example, dump, state_program = range(3)
+        jobs = ([(state_program, OUTPUT_CONSOLE, tail_of(state))] if state else []) + \
+            [(example, OUTPUT_CONSOLE, ""), (dump, OUTPUT_SERIAL, "")]
+        boot_dir = os.path.join(work, f"boot{n}")
+        os.mkdir(boot_dir)
+        runs = run_qemu(boot_dir, build_image(args.loader, programs, jobs), args.vga_bios)
+        if isinstance(runs, str) or len(runs) != len(jobs):
+            print(f"{name}: {runs if isinstance(runs, str) else 'QEMU left no exit code or dump'}")
+            failures += 1
+            continue
+        problems = []
+        if state and runs[0][0] != 0:
+            problems.append(f"  STATE.COM {state} ended with exit code {runs[0][0]}")
+        (code, _, _), (_, attribute_mode, dump_output) = runs[-2:]
+        with open(os.path.join(emu_dir, "E1.TXT")) as f:
+            expected = int(f.read().strip())
+        with open(os.path.join(emu_dir, "D1.TXT"), "rb") as f:
+            emulated = fields_of(f.read())
+        qemu = fields_of(dump_output)
+        if "blink" in qemu:
+            qemu["blink"] = blink_of(attribute_mode)
+        for difference in drop_accepted_differences(args.vga_bios, name, qemu, emulated):
+            accepted.setdefault(difference, []).append(name)
+        if code != expected:
+            problems.append(f"  exit code: QEMU {code}, emulated PC {expected}")
+        problems += compare_dumps(qemu, emulated, "QEMU")
+        if problems:
+            failures += 1
+            print(name)
+            print("\n".join(problems))
+    print_accepted(accepted, "examples")
+    print(f"{len(args.example) - failures} of {len(args.example)} example programs agree")
+    return 0 if failures == 0 else 1
+
+
 CHECKS = {
     "agreement": check_agreement,
+    "examples": check_examples,
     "video-bios": check_video_bios,
 }
 
@@ -522,6 +580,8 @@ def main():
     parser.add_argument("--emu-video", required=True)
     parser.add_argument("--vga-bios", choices=list(VGA_BIOS_OPTIONS), default="seabios",
                         help="the VGA BIOS of the machine's VGA")
+    parser.add_argument("--example", action="append", default=[], type=example_argument,
+                        metavar="PROG.COM=EMU_RUNNER")
     parser.add_argument("--keep", action="store_true", help="keep the work folder and say where")
     parser.add_argument("check", choices=list(CHECKS))
     args = parser.parse_args()

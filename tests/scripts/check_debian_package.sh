@@ -66,6 +66,30 @@ licence_words=$(sed -n '/^Permission/,$p' "$source_dir/LICENSE" | tr -s ' \n' ' 
 [[ "$copyright_words" == *"$licence_words"* ]] || fail "the copyright file lacks the licence of LICENSE"
 [[ $(readelf -d "$root/usr/bin/textpal") == *BIND_NOW* ]] || fail "textpal is not linked with -z now"
 
+# --- textpal-dev: the console library's package, and the examples built against it -------------
+dev_package=$(find "$work" -maxdepth 1 -name 'textpal-dev_*.deb')
+if [[ -z "$dev_package" ]]; then
+    fail "no textpal-dev package"
+else
+    dpkg-deb -x "$dev_package" "$work/dev"
+    for file in include/textpal/console_program/console_program.h textpal/dos/crt0.o \
+                textpal/dos/libtextpal_console_dos.a textpal/libtextpal_host_main.a \
+                cmake/textpal/textpalConfig.cmake; do
+        compgen -G "$work/dev/usr/$file" >/dev/null || compgen -G "$work/dev/usr/lib/*/$file" >/dev/null ||
+            fail "textpal-dev holds no $file"
+    done
+    if cmake -S "$source_dir/examples" -B "$work/dev-examples" -DCMAKE_PREFIX_PATH="$work/dev/usr" \
+            >"$work/dev-examples.log" 2>&1 && cmake --build "$work/dev-examples" >>"$work/dev-examples.log" 2>&1; then
+        for program in HELLO.COM KEYVIEW.COM WINDEMO.COM; do
+            [[ -s "$work/dev-examples/$program" ]] || fail "no $program built against textpal-dev"
+        done
+        shown=$(printf 'x\033' | "$work/dev-examples/keyview")
+        grep -q "character x  code 78h" <<<"$shown" || fail "keyview built against textpal-dev showed:"$'\n'"$shown"
+    else
+        fail "the examples do not build against textpal-dev:"$'\n'"$(tail -n 20 "$work/dev-examples.log")"
+    fi
+fi
+
 # --- a root with the package and its dependencies only --------------------------------------
 # The dependencies and theirs, as the packages installed here name them.
 dependencies_of() {

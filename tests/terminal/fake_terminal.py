@@ -88,7 +88,8 @@ class Action:
     """Something the test does to the run when its moment comes. when: "questions" (textpal's
     first question has come), "drawn" (textpal wrote something other than questions after them),
     "stopped" (textpal stopped, Ctrl-Z), or bytes that textpal's output contains (looked for after
-    the questions). Then keys are typed, a signal is sent to textpal's process group, the terminal
+    the questions), "raw" (after that, the program has put the terminal in raw mode to read
+    keys). Then keys are typed, a signal is sent to textpal's process group, the terminal
     hangs up, or "fg" continues a stopped textpal in the foreground."""
 
     when: object
@@ -368,7 +369,11 @@ class Terminal:
                 self.answers.remove(answer)
                 if not hung_up:
                     os.write(master, answer[1])
-            wait = min([a[0] for a in self.answers] + [now + 0.5]) - now
+            raw = [a for a in actions if a.when == "raw" and not a.done]
+            if raw and drawn and not termios.tcgetattr(slave)[3] & termios.ICANON:
+                for action in raw:
+                    act(action)
+            wait = min([a[0] for a in self.answers] + [now + (0.02 if raw else 0.5)]) - now
             watched = [events_read] + ([] if hung_up else [master])
             ready = select.select(watched, [], [], max(wait, 0))[0]
             if master in ready and not hung_up:

@@ -49,6 +49,19 @@ class SignalsDuringTheQuestions(unittest.TestCase):
         self.assertNotIn(b"\x1b[2J", run.output, "the fade ran")
 
 
+class ASignalWhileAProgramReadsKeys(unittest.TestCase):
+    # A program on the console library reads its keys from the terminal in raw mode.
+    @unittest.skipUnless(os.environ.get("KEYVIEW"), "no key-reading program given (KEYVIEW)")
+    def test_the_terminal_modes_are_put_back(self):
+        for signal_number in (signal.SIGTERM, signal.SIGHUP):
+            with self.subTest(signal=signal_number):
+                run = ft.Terminal(os.environ["KEYVIEW"], ft.XTERM).run(
+                    [], [ft.Action("raw", signal_number=signal_number)])
+                self.assertEqual(run.status, ("signal", signal_number))
+                self.assertEqual(run.modes_after, run.modes_before)
+                self.assertTrue(run.rendition_plain_at_end)
+
+
 class ASignalAfterDrawing(unittest.TestCase):
     def test_the_rendition_is_reset(self):
         # /B /D leaves blinking bright white on light grey in force; SIGTERM comes in the fade.

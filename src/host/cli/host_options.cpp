@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "host/cli/hosted_program.h"
 #include "host/font_notice.h"
 
 #ifndef TEXTPAL_REVISION
@@ -91,8 +92,10 @@ HostOptions ParseHostOptions(const std::vector<std::string>& arguments) {
 }
 
 std::string HostUsage() {
-    return "usage: textpal [host options] [switches]\n"
-           "Runs the DOS palette utility TEXTPAL on an emulated VGA PC and shows its screen.\n"
+    const HostedProgram& program = TheHostedProgram();
+    const bool switches = !program.switches.empty();
+    return "usage: " + program.name + " [host options] [" + (switches ? "switches" : "arguments") +
+           "]\n" + program.description +
            "\n"
            "Host options:\n"
            "  -h, --help    show this help and exit\n"
@@ -102,21 +105,12 @@ std::string HostUsage() {
            "  --png FILE    also write the screen at the end of the run as a PNG picture\n"
            "  --color=WHEN  colour the screen: auto (the default), always (into a pipe or a\n"
            "                file too) or never; --color alone is always\n"
-           "  --            hand every argument after it to the program\n"
-           "\n"
-           "Switches (the program's own; textpal '/?' shows its help screen):\n"
-           "  /T            display the colour palette table (also with no switches)\n"
-           "  /I            enable background intensity\n"
-           "  /B            enable blinking text\n"
-           "  /R n          read colour n's palette value and red, green, blue (0-15)\n"
-           "  /W n r g b    set colour n's red, green and blue (0-63 each)\n"
-           "  /F n          fade to black and clear the screen, n (0-5) slows it\n"
-           "  /D            show all 256 text attributes\n"
-           "Numbers are decimal or hexadecimal ('$1F', 0x1F, 1Fh).\n";
+           "  --            hand every argument after it to the program\n" +
+           (switches ? "\n" + program.switches : "");
 }
 
 std::string VersionText() {
-    return std::string("textpal ") + kTextpalVersion + "\nrevision " + TEXTPAL_REVISION +
+    return TheHostedProgram().version + "\nrevision " + TEXTPAL_REVISION +
            "\n\nCopyright (c) 2021-2026 textpal developers; free software under the MIT "
            "licence.\n\n" +
            kFontNotice;

@@ -35,9 +35,11 @@ constexpr int kUsageErrorExit = 2;
 // --color takes its value after "=" only (auto, always or never), and alone means always.
 HostOptions ParseHostOptions(const std::vector<std::string>& arguments);
 
-// The usage of the host options and of the DOS switches, for --help and after a usage error.
+// The usage of the host options and of the DOS program's switches (TheHostedProgram), for
+// --help and after a usage error.
 std::string HostUsage();
 
-// "textpal 0.10 (beta)", a line with the revision the program was built from, the licence, and
-// the notice of the console-setup VGA font whose glyphs the emulated PC's ROM fonts hold.
+// The hosted program's version line ("textpal 0.10 (beta)"), a line with the revision the
+// program was built from, the licence, and the notice of the console-setup VGA font whose glyphs
+// the emulated PC's ROM fonts hold.
 std::string VersionText();

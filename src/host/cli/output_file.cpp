@@ -5,6 +5,8 @@
 #include <string.h>
 #include <unistd.h>
 
+#include "host/cli/hosted_program.h"
+
 bool OutputFile::WriteBuffered() {
     const char* next = pbase();
     while (error_ == 0 && next < pptr()) {
@@ -34,6 +36,7 @@ int OutputFile::sync() { return WriteBuffered() ? 0 : -1; }
 int FinishOutput(std::ostream& output, const OutputFile& file, int exitCode, std::ostream& notes) {
     output.flush();
     if (file.error() == 0) return exitCode;
-    notes << "textpal: cannot write the output: " << strerror(file.error()) << "\n";
+    notes << TheHostedProgram().name << ": cannot write the output: " << strerror(file.error())
+          << "\n";
     return kOutputErrorExit;
 }

@@ -33,6 +33,6 @@ private:
     char buffer_[4096];
 };
 
-// Flushes output; when something could not be written, says so on notes ("textpal: cannot
+// Flushes output; when something could not be written, says so on notes ("<program>: cannot
 // write the output: <reason>") and returns kOutputErrorExit, otherwise returns exitCode.
 int FinishOutput(std::ostream& output, const OutputFile& file, int exitCode, std::ostream& notes);

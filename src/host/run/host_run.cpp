@@ -1,23 +1,25 @@
 // A run on the emulated PC: start, program, transcript and picture.
 #include "host/run/host_run.h"
 
-#include "front/program.h"
 #include "host/cli/command_line.h"
+#include "host/cli/hosted_program.h"
 #include "host/picture/png_file.h"
 #include "host/picture/screen_image.h"
 #include "host/picture/screen_render.h"
+#include "runtime/program_entry.h"
 
 bool WritePictureIfAsked(const emu::Machine& pc, const HostRun& run, std::ostream& notes) {
     if (run.pngFile.empty()) return true;
     const std::optional<ScreenImage> image = DrawTextScreen(pc);
     if (!image) {
-        notes << "textpal: no picture written to " << run.pngFile
+        notes << TheHostedProgram().name << ": no picture written to " << run.pngFile
               << ": the screen is in graphics mode\n";
         return false;
     }
     std::string error;
     if (!WritePngFile(*image, run.pngFile, error)) {
-        notes << "textpal: cannot write " << run.pngFile << ": " << error << "\n";
+        notes << TheHostedProgram().name << ": cannot write " << run.pngFile << ": " << error
+              << "\n";
         return false;
     }
     return true;
@@ -26,10 +28,12 @@ bool WritePictureIfAsked(const emu::Machine& pc, const HostRun& run, std::ostrea
 std::string StartEmulatedPc(emu::Machine& pc, const HostRun& run, std::ostream& notes) {
     const CommandTail tail = MakeCommandTail(run.arguments);
     if (tail.cut) {
-        notes << "textpal: the command line is longer than the " << kMaxCommandTail
-              << " characters DOS passes; the rest is left out\n";
+        notes << TheHostedProgram().name << ": the command line is longer than the "
+              << kMaxCommandTail << " characters DOS passes; the rest is left out\n";
     }
     pc.UseRealTime(true);
+    pc.KeepLog(false);
+    pc.SetKeyboardFeed(run.keyboard);
     pc.SetProgramPath(run.dosProgramPath);
     return tail.text;
 }

@@ -15,6 +15,8 @@ struct HostRun {
     ColourDepth colourDepth;             // how the screen is drawn: plain text or in colour
     std::string pngFile;                 // where to keep a picture of the screen; empty: none
     int terminalFd = -1;  // the terminal a run in terminal mode draws on, put back on a signal
+    emu::KeyboardFeed* keyboard = nullptr;  // where the program's keys come from; none: no keys
+    int linuxConsoleFd = -1;  // the Linux console shown on (its cursor sizes, its speaker); -1: none
 };
 
 // The exit status when the picture of the screen could not be written.
@@ -23,7 +25,8 @@ constexpr int kPictureNotWrittenExit = 2;
 // Each function below takes the emulated PC that the platform functions act on (emu::Pc()),
 // freshly powered on.
 
-// Sets pc up for the run: real time, the program path. Returns the command tail for the
+// Sets pc up for the run: real time, the program path, the keyboard, no log (a program may
+// poll the keyboard or the clock for as long as it runs). Returns the command tail for the
 // program. A command line too long for DOS is cut, with a one-line note to notes.
 std::string StartEmulatedPc(emu::Machine& pc, const HostRun& run, std::ostream& notes);
 

@@ -180,6 +180,16 @@ std::string LiveScreen::Follow(const emu::Machine& machine, bool cleared) {
     return text;
 }
 
+std::string LiveScreen::PlaceCursor(const emu::Machine& machine) {
+    const uint16_t cursor = machine.CursorPosition(machine.ActivePage());
+    const unsigned column = LowByte(cursor);
+    if (HighByte(cursor) >= machine.Rows() || column >= machine.Columns() ||
+        (terminalColumns_ != 0 && column >= terminalColumns_)) {
+        return "";
+    }
+    return MoveTo(firstRowLine_ + HighByte(cursor), column);
+}
+
 std::string LiveScreen::Finish(const emu::Machine& machine) {
     size_t below = firstRowLine_ + emu::RowsDownToCursor(machine.CursorPosition(machine.ActivePage()));
     for (size_t line = lines_.size(); line > below; --line) {

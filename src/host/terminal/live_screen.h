@@ -38,6 +38,10 @@ public:
     // clears its screen too (its scrollback stays).
     std::string Follow(const emu::Machine& machine, bool cleared);
 
+    // The terminal's cursor onto the cell of the machine's cursor (when the terminal shows that
+    // cell), so that a program waiting for a key shows its cursor where it is.
+    std::string PlaceCursor(const emu::Machine& machine);
+
     // At the end of the run: the default colours, and the cursor at the start of the line below
     // everything drawn and below the program's cursor, where the shell's prompt comes.
     std::string Finish(const emu::Machine& machine);

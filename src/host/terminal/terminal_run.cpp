@@ -1,27 +1,58 @@
 // A run in terminal mode: the machine's changes sent to the terminal as they happen.
 #include "host/terminal/terminal_run.h"
 
-#include "front/program.h"
+#include "host/terminal/cursor_look.h"
+#include "host/terminal/linux_console.h"
 #include "host/terminal/live_screen.h"
 #include "host/terminal/palette_follower.h"
 #include "host/terminal/terminal_restore.h"
+#include "runtime/program_entry.h"
+
+#include <optional>
 
 namespace {
 
-// Sends the changes the machine reports to the terminal: gathered, and written when the program
-// is about to wait (a fade's next step, a key) and at the end, so that each step shows at once
-// in one write. What puts the terminal back on a signal follows what has been written.
+// Sends the changes the machine reports to the terminal: colours, cells, the cursor's look, and
+// on the Linux console the speaker. They are gathered, and written when the program is about to
+// wait (a fade's next step, a key) and at the end, so that each step shows at once in one
+// write. What puts the terminal back on a signal follows what has been written.
 class TerminalFollower : public emu::MachineObserver {
 public:
     TerminalFollower(const emu::Machine& machine, PaletteFollower& palette, LiveScreen& screen,
-                     std::ostream& terminal, int terminalFd)
+                     std::ostream& terminal, int terminalFd, int linuxConsoleFd)
         : machine_(machine), palette_(palette), screen_(screen), terminal_(terminal),
-          terminalFd_(terminalFd) {}
+          terminalFd_(terminalFd), linuxConsoleFd_(linuxConsoleFd), look_(ShownLook()) {}
     ~TerminalFollower() { terminal_restore::ClearTexts(); }
 
     void PaletteChanged() override { pending_ += palette_.Follow(machine_); }
-    void ScreenChanged(bool cleared) override { pending_ += screen_.Follow(machine_, cleared); }
+    void ScreenChanged(bool cleared) override {
+        pending_ += screen_.Follow(machine_, cleared);
+        const CursorLook look = ShownLook();
+        if (look != look_) {
+            look_ = look;
+            lookChanged_ = true;
+            pending_ +=
+                screen_.PlaceCursor(machine_) + CursorLookSequence(look, linuxConsoleFd_ >= 0);
+        }
+    }
     void Waiting() override { Flush(); }
+    void SpeakerChanged() override {
+        if (linuxConsoleFd_ < 0) return;
+        // Count 0 is 65536 to the timer: the lowest tone, the nearest KIOCSOUND can sound.
+        const uint16_t count = machine_.PitChannel2Count();
+        const uint16_t lowest = 0xFFFF;
+        SoundConsoleSpeaker(linuxConsoleFd_,
+                            machine_.SpeakerSounding() ? (count != 0 ? count : lowest) : 0);
+    }
+
+    // Before the program waits for a key: the terminal's cursor where the program's is.
+    void ShowCursor() { Flush(screen_.PlaceCursor(machine_)); }
+
+    // At the end: the terminal's own cursor back if the program changed its look, and silence.
+    std::string PutBack() {
+        if (linuxConsoleFd_ >= 0) SoundConsoleSpeaker(linuxConsoleFd_, 0);
+        return lookChanged_ ? DefaultCursorSequence(linuxConsoleFd_ >= 0) : "";
+    }
 
     // Writes what is gathered, and last after it.
     void Flush(const std::string& last = "") {
@@ -36,12 +67,36 @@ public:
     }
 
 private:
+    CursorLook ShownLook() const {
+        return LookOfCursorShape(machine_.CursorShape(), machine_.CharacterHeight());
+    }
+
     const emu::Machine& machine_;
     PaletteFollower& palette_;
     LiveScreen& screen_;
     std::ostream& terminal_;
     int terminalFd_;
+    int linuxConsoleFd_;
+    CursorLook look_;
+    bool lookChanged_ = false;
     std::string pending_;
+};
+
+// The run's keyboard, with the terminal's cursor put where the program's is whenever the
+// program asks for a key.
+class KeyboardShowingCursor : public emu::KeyboardFeed {
+public:
+    KeyboardShowingCursor(emu::KeyboardFeed& keyboard, TerminalFollower& follower)
+        : keyboard_(keyboard), follower_(follower) {}
+    void TypeKeys(emu::Machine& pc, bool wait) override {
+        follower_.ShowCursor();
+        keyboard_.TypeKeys(pc, wait);
+    }
+    void ProgramEnded() override { keyboard_.ProgramEnded(); }
+
+private:
+    emu::KeyboardFeed& keyboard_;
+    TerminalFollower& follower_;
 };
 
 }  // namespace
@@ -52,11 +107,15 @@ int RunOnTerminal(emu::Machine& pc, const HostRun& run, TerminalPalette& palette
     const std::string tail = StartEmulatedPc(pc, run, notes);
     PaletteFollower colours(palette, start, pc);
     LiveScreen screen(terminalColumns);
-    TerminalFollower follower(pc, colours, screen, terminal, run.terminalFd);
+    TerminalFollower follower(pc, colours, screen, terminal, run.terminalFd, run.linuxConsoleFd);
     pc.SetObserver(&follower);
+    std::optional<KeyboardShowingCursor> keyboard;
+    if (run.keyboard != nullptr) pc.SetKeyboardFeed(&keyboard.emplace(*run.keyboard, follower));
     const uint8_t exitCode = emu::RunProgram(ProgramEntry, tail);
+    pc.SetKeyboardFeed(run.keyboard);
     pc.SetObserver(nullptr);
-    follower.Flush(screen.Follow(pc, false) + colours.PutBack(pc) + screen.Finish(pc));
+    follower.Flush(screen.Follow(pc, false) + colours.PutBack(pc) + follower.PutBack() +
+                   screen.Finish(pc));
     if (!WritePictureIfAsked(pc, run, notes)) return kPictureNotWrittenExit;
     return exitCode;
 }

@@ -1,89 +1,74 @@
 # TEXTPAL.COM: the freestanding core and the real-mode platform layer, compiled by the system
-# g++ in 16-bit mode and linked by the system ld into a flat .COM image.
-#
-# The compile commands are spelt out here instead of going through a CMake target, so that no
-# flag meant for the host build (sanitizers, position-independent code, debug or coverage
-# options from CMAKE_CXX_FLAGS) reaches the 16-bit code.
+# g++ in 16-bit mode and linked by the system ld into a flat .COM image (the rules are in
+# cmake/TextpalDosBuild.cmake). Also the console library for DOS as the textpal package
+# installs it: the start-up stub's object, the library's archive and the linker script.
 
-find_program(TEXTPAL_DOS_OBJCOPY NAMES objcopy REQUIRED)
+include(${CMAKE_SOURCE_DIR}/cmake/TextpalDosBuild.cmake)
 
 set(TEXTPAL_DOS_DIR ${CMAKE_SOURCE_DIR}/src/platform/dos)
-# Size first: -Oz, arguments in registers, a 4-byte stack alignment, and functions called once
-# kept out of line (measured on this tree: 19676 bytes with plain -Os, 17276 with these).
-# Without a frame pointer the frequent scalar spills are addressed from ESP with short offsets
-# instead of from EBP across the 256-byte text temporaries (17288 -> 16232 bytes); the system
-# g++ keeps the frame pointer in 16-bit code unless told otherwise.
-# -march=i386 keeps out instructions newer than the 386; no stack protector or CET markers.
-set(TEXTPAL_DOS_CXX_FLAGS
-    -m16 -march=i386 -Oz -fno-inline-functions-called-once -fomit-frame-pointer -fconserve-stack
-    -ffreestanding -fno-exceptions -fno-rtti -nostdlib -nostdinc++ -fno-pic -fno-asynchronous-unwind-tables -fno-threadsafe-statics -fno-stack-protector
-    -fcf-protection=none -mregparm=3 -mpreferred-stack-boundary=2 -std=c++20 -Wall -Wextra
-    -I${CMAKE_SOURCE_DIR}/src)
-# What nothing uses is left out: every function and object in a section of its own for the
-# link's --gc-sections, and link-time optimisation over the whole program, which also works
-# across files as -Oz does inside one (measured on this tree: 14884 bytes linking everything,
-# 12992 with unused sections dropped, 11036 with link-time optimisation as well).
-set(TEXTPAL_DOS_DROP_UNUSED_FLAGS -flto -ffunction-sections -fdata-sections)
+set(TEXTPAL_DOS_STARTUP ${TEXTPAL_DOS_DIR}/crt0.S)
 
-# Compiles each source into <target>.dir/ and links them with the start-up stub first into an
-# ELF image <target>.elf, leaving out what nothing reaches from the start-up stub; objcopy copies
-# the image's bytes out into <output> in the build directory. Sources whose path (from the
-# source root) matches the regular expression after KEEP_WHOLE are linked whole instead, every
-# function of theirs kept. STARTUP_DEFINES are preprocessor definitions for the start-up stub
-# (test builds only).
+# Compiles each source into <target>.dir/ and links them with the start-up stub first into
+# <output> in the build directory, leaving out what nothing reaches from the start-up stub.
+# Sources whose path (from the source root) matches the regular expression after KEEP_WHOLE
+# are linked whole instead, every function of theirs kept. STARTUP_DEFINES are preprocessor
+# definitions for the start-up stub (test builds only).
 function(textpal_dos_program target output)
   cmake_parse_arguments(PARSE_ARGV 2 arg "" "KEEP_WHOLE" "STARTUP_DEFINES")
-  set(objects)
-  set(startup ${TEXTPAL_DOS_DIR}/crt0.S)
-  foreach(source IN LISTS startup arg_UNPARSED_ARGUMENTS)
-    file(RELATIVE_PATH relative ${CMAKE_SOURCE_DIR} ${source})
-    set(object ${CMAKE_BINARY_DIR}/${target}.dir/${relative}.o)
-    get_filename_component(object_dir ${object} DIRECTORY)
-    if(source STREQUAL startup)
-      list(TRANSFORM arg_STARTUP_DEFINES PREPEND -D OUTPUT_VARIABLE defines)
-      set(flags -m16 ${defines})
-    elseif(source MATCHES "\\.S$")
-      set(flags -m16)
-    elseif(arg_KEEP_WHOLE AND relative MATCHES "${arg_KEEP_WHOLE}")
-      set(flags ${TEXTPAL_DOS_CXX_FLAGS})
-    else()
-      set(flags ${TEXTPAL_DOS_CXX_FLAGS} ${TEXTPAL_DOS_DROP_UNUSED_FLAGS})
-    endif()
-    add_custom_command(
-      OUTPUT ${object}
-      COMMAND ${CMAKE_COMMAND} -E make_directory ${object_dir}
-      COMMAND ${CMAKE_CXX_COMPILER} ${flags} -MD -MF ${object}.d -c ${source} -o ${object}
-      DEPENDS ${source}
-      DEPFILE ${object}.d
-      COMMENT "Compiling ${relative} for DOS"
-      VERBATIM)
-    list(APPEND objects ${object})
-  endforeach()
-  # g++ drives the link so that the link-time optimisation runs, with the compile flags.
-  set(image ${CMAKE_BINARY_DIR}/${target}.elf)
-  add_custom_command(
-    OUTPUT ${CMAKE_BINARY_DIR}/${output}
-    COMMAND ${CMAKE_CXX_COMPILER} ${TEXTPAL_DOS_CXX_FLAGS} ${TEXTPAL_DOS_DROP_UNUSED_FLAGS}
-            -nostartfiles -static -T ${TEXTPAL_DOS_DIR}/com.ld
-            -Wl,-m,elf_i386,--orphan-handling=error,--gc-sections,--no-warn-rwx-segments
-            -Wl,--build-id=none,-Map,${CMAKE_BINARY_DIR}/${target}.map -o ${image} ${objects}
-    COMMAND ${TEXTPAL_DOS_OBJCOPY} -O binary ${image} ${CMAKE_BINARY_DIR}/${output}
-    DEPENDS ${objects} ${TEXTPAL_DOS_DIR}/com.ld
-    COMMENT "Linking ${output}"
-    VERBATIM)
-  add_custom_target(${target} ALL DEPENDS ${CMAKE_BINARY_DIR}/${output})
+  set(object_root ${CMAKE_BINARY_DIR}/${target}.dir)
+  textpal_dos_compile(startup ${object_root} ${CMAKE_SOURCE_DIR}
+                      SOURCES ${TEXTPAL_DOS_STARTUP} DEFINES ${arg_STARTUP_DEFINES})
+  textpal_dos_compile(objects ${object_root} ${CMAKE_SOURCE_DIR}
+                      SOURCES ${arg_UNPARSED_ARGUMENTS} INCLUDE_DIRS ${CMAKE_SOURCE_DIR}/src
+                      KEEP_WHOLE "${arg_KEEP_WHOLE}")
+  textpal_dos_link(${target} ${CMAKE_BINARY_DIR}/${output} ${TEXTPAL_DOS_DIR}/com.ld
+                   INPUTS ${startup} ${objects})
 endfunction()
 
-set(textpal_dos_sources)
-foreach(dir text runtime console palette front)
-  file(GLOB module_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${dir}/*.cpp)
-  list(APPEND textpal_dos_sources ${module_sources})
+# The sources of the modules in src/<dir>, as their host libraries list them.
+function(textpal_dos_sources variable)
+  set(sources)
+  foreach(dir ${ARGN})
+    get_property(module_sources GLOBAL PROPERTY textpal_sources_${dir})
+    list(APPEND sources ${module_sources})
+  endforeach()
+  set(${variable} ${sources} PARENT_SCOPE)
+endfunction()
+
+textpal_dos_sources(textpal_dos_sources text runtime console palette front)
+set(TEXTPAL_DOS_PLATFORM_SOURCES)
+foreach(source bios_calls.cpp dos_services.cpp far_memory.cpp memory_functions.cpp ports.cpp
+               process_handlers.cpp segments.cpp interrupt_stubs.S)
+  list(APPEND TEXTPAL_DOS_PLATFORM_SOURCES ${TEXTPAL_DOS_DIR}/${source})
 endforeach()
-file(GLOB TEXTPAL_DOS_PLATFORM_SOURCES CONFIGURE_DEPENDS ${TEXTPAL_DOS_DIR}/*.cpp
-     ${TEXTPAL_DOS_DIR}/interrupt_stubs.S)
 
 textpal_dos_program(textpal_com TEXTPAL.COM ${textpal_dos_sources} ${TEXTPAL_DOS_PLATFORM_SOURCES})
 # The same program with the whole console library linked in, for its size (the README reports
 # both); it is built, not shipped.
 textpal_dos_program(textpal_whole_console_com TEXTPAL-WHOLE-CONSOLE.COM
     ${textpal_dos_sources} ${TEXTPAL_DOS_PLATFORM_SOURCES} KEEP_WHOLE "^src/console/")
+
+# The console library for other programs: the text utilities, the runtime, the console, the
+# process entry that calls the program's ConsoleMain and the real-mode platform layer, in one
+# archive of link-time-optimised objects, so that a program's link keeps only what it uses.
+textpal_dos_sources(console_library_sources text runtime console console_program)
+set(console_library_objects_dir ${CMAKE_BINARY_DIR}/textpal_console_dos.dir)
+textpal_dos_compile(console_library_objects ${console_library_objects_dir} ${CMAKE_SOURCE_DIR}
+                    SOURCES ${console_library_sources} ${TEXTPAL_DOS_PLATFORM_SOURCES}
+                    INCLUDE_DIRS ${CMAKE_SOURCE_DIR}/src)
+textpal_dos_compile(console_library_startup ${console_library_objects_dir} ${CMAKE_SOURCE_DIR}
+                    SOURCES ${TEXTPAL_DOS_STARTUP})
+# What textpal_add_dos_program links, here in the build tree.
+set(TEXTPAL_DOS_INCLUDE_DIR ${CMAKE_SOURCE_DIR}/src)
+set(TEXTPAL_DOS_STARTUP_OBJECT ${console_library_startup})
+set(TEXTPAL_DOS_LIBRARY ${CMAKE_BINARY_DIR}/libtextpal_console_dos.a)
+set(TEXTPAL_DOS_LINKER_SCRIPT ${TEXTPAL_DOS_DIR}/com.ld)
+add_custom_command(
+  OUTPUT ${TEXTPAL_DOS_LIBRARY}
+  COMMAND ${CMAKE_COMMAND} -E rm -f ${TEXTPAL_DOS_LIBRARY}
+  COMMAND ${TEXTPAL_DOS_AR} rcs ${TEXTPAL_DOS_LIBRARY} ${console_library_objects}
+  DEPENDS ${console_library_objects}
+  COMMENT "Archiving the console library for DOS"
+  VERBATIM)
+add_custom_target(textpal_console_dos ALL DEPENDS ${TEXTPAL_DOS_LIBRARY} ${console_library_startup})
+set(TEXTPAL_DOS_LIBRARY_TARGET textpal_console_dos)

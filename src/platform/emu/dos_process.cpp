@@ -153,7 +153,12 @@ uint16_t Machine::InterruptVectorSegment(uint8_t vector) const {
     return state_->Vector(vector).segment;
 }
 
-void Machine::PressCtrlBreak() { state_->ctrlBreakPending.store(true); }
+void Machine::PressCtrlBreak() {
+    state_->ctrlBreakPending.store(true);
+    state_->ctrlBreakPresses.fetch_add(1);
+}
+
+uint32_t Machine::CtrlBreakPresses() const { return state_->ctrlBreakPresses.load(); }
 
 void Machine::WatchPlatformCalls(void (*watcher)()) { state_->platformCallWatcher = watcher; }
 
@@ -173,12 +178,14 @@ uint8_t RunProgram(void (*entry)(), const std::string& commandTail) {
     Pc().SetCommandTail(commandTail);
     BuildEnvironment(state);
     BuildProgramSegmentPrefix(state);
+    uint8_t exitCode = 0;
     try {
         entry();
     } catch (const ProcessEnd& end) {
-        return end.exitCode;
+        exitCode = end.exitCode;
     }
-    return 0;
+    if (state.keyboardFeed != nullptr) state.keyboardFeed->ProgramEnded();
+    return exitCode;
 }
 
 }  // namespace emu

@@ -51,13 +51,14 @@ void Machine::PowerOn() {
     s.memory.Clear();
     s.hostBuffers.clear();
     s.log.clear();
-    s.keys.clear();
+    s.keepLog = true;
     s.dac.fill(Rgb{0, 0, 0});  // a text mode set loads entries 0-63 only
     s.characterGenerator.fill(0);
     PowerOnVectors(s);
     PowerOnBiosDataArea(s);
     ResetVideoRom(s);
     ResetTimerAndSpeaker(s);
+    ResetKeyboard(s);
     ResetDosProcess(s);
     SetVideoMode(s, 0x03);
     s.removedRows.clear();
@@ -145,6 +146,7 @@ void Machine::SetObserver(MachineObserver* observer) { state_->observer = observ
 // --- Log ------------------------------------------------------------------------------------
 
 void Machine::State::LogInterrupt(uint8_t vector, const Registers& regs) {
+    if (!keepLog) return;
     Event event{};
     event.kind = EventKind::Interrupt;
     event.vector = vector;
@@ -153,6 +155,7 @@ void Machine::State::LogInterrupt(uint8_t vector, const Registers& regs) {
 }
 
 void Machine::State::LogPort(EventKind kind, uint16_t port, uint8_t value) {
+    if (!keepLog) return;
     Event event{};
     event.kind = kind;
     event.port = port;
@@ -161,6 +164,7 @@ void Machine::State::LogPort(EventKind kind, uint16_t port, uint8_t value) {
 }
 
 void Machine::State::LogStore(uint16_t segment, uint16_t offset, uint16_t value, uint8_t width) {
+    if (!keepLog) return;
     Event event{};
     event.kind = EventKind::MemoryWrite;
     event.segment = segment;
@@ -173,6 +177,8 @@ void Machine::State::LogStore(uint16_t segment, uint16_t offset, uint16_t value,
 const std::vector<Event>& Machine::Log() const { return state_->log; }
 
 void Machine::ClearLog() { state_->log.clear(); }
+
+void Machine::KeepLog(bool keep) { state_->keepLog = keep; }
 
 std::vector<Registers> Machine::InterruptCalls(uint8_t vector) const {
     std::vector<Registers> calls;

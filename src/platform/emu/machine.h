@@ -96,9 +96,29 @@ public:
     // The program is about to wait: for the next timer tick (real time) or for a key. What it
     // has shown so far should be seen before it waits.
     virtual void Waiting() {}
+    // The speaker may have started, stopped or changed its pitch (ports 42h, 43h, 61h).
+    virtual void SpeakerChanged() {}
 
 protected:
     ~MachineObserver() = default;
+};
+
+class Machine;
+
+// Where keys come from besides PushKey: the host's terminal. The keyboard BIOS asks it before
+// it looks into its buffer, so that the program sees the keys as they are typed.
+class KeyboardFeed {
+public:
+    // Types what has come (PushKey, and PressCtrlBreak with the key word 0000h that a PC BIOS
+    // puts in the buffer for Ctrl-Break). With wait, it returns only once it has typed a key:
+    // a read found the buffer empty. Without, it takes only what has come: a check.
+    virtual void TypeKeys(Machine& pc, bool wait) = 0;
+    // The program has ended (RunProgram returns): a feed that changed its terminal for the
+    // program puts it back.
+    virtual void ProgramEnded() = 0;
+
+protected:
+    ~KeyboardFeed() = default;
 };
 
 class Machine {
@@ -178,6 +198,9 @@ public:
     // Keystrokes for int 16h: scan code high, character code low.
     void PushKey(uint16_t key);
     size_t KeysWaiting() const;
+    // The feed the keyboard BIOS asks for keys (nullptr: none, a read with no key waiting is an
+    // error of the test). PowerOn keeps it.
+    void SetKeyboardFeed(KeyboardFeed* feed);
 
     // --- DOS process -----------------------------------------------------------------------
     void SetCommandTail(const std::string& tail);  // at most 127 characters are stored
@@ -190,6 +213,9 @@ public:
     // 0-2), as DOS does with BREAK off; with no handler installed the press waits for one.
     // Safe to call from a signal handler.
     void PressCtrlBreak();
+    // How many times Ctrl-Break has been pressed since the machine was made (signal-safe to
+    // count), so that a keyboard feed can put the BIOS's Ctrl-Break key word into the buffer.
+    uint32_t CtrlBreakPresses() const;
     // Calls watcher at the start of every platform call until PowerOn or a watcher of nullptr,
     // so that a test can look at the program's memory between its calls.
     void WatchPlatformCalls(void (*watcher)());
@@ -208,6 +234,9 @@ public:
     void SetObserver(MachineObserver* observer);
 
     // --- Log ---------------------------------------------------------------------------------
+    // Whether platform calls are logged: yes after PowerOn; the host program, which runs
+    // programs that may poll for ever, keeps no log.
+    void KeepLog(bool keep);
     const std::vector<Event>& Log() const;
     void ClearLog();
     // The registers on entry of the interrupt calls of one vector, in the order made. The DOS

@@ -31,6 +31,9 @@ constexpr uint16_t kHostBufferSegmentCount = 0x1000;
 // BIOS data area offsets (segment 0040h).
 namespace bda {
 constexpr uint16_t kEquipment = 0x10;
+constexpr uint16_t kKeyboardHead = 0x1A;  // offsets from 0040h:0000h into the buffer
+constexpr uint16_t kKeyboardTail = 0x1C;
+constexpr uint16_t kKeyboardBuffer = 0x1E;
 constexpr uint16_t kMemoryKiB = 0x13;
 constexpr uint16_t kMode = 0x49;
 constexpr uint16_t kColumns = 0x4A;
@@ -42,6 +45,8 @@ constexpr uint16_t kActivePage = 0x62;
 constexpr uint16_t kCrtcPort = 0x63;
 constexpr uint16_t kModeControl = 0x65;
 constexpr uint16_t kColourSelect = 0x66;
+constexpr uint16_t kKeyboardBufferStart = 0x80;
+constexpr uint16_t kKeyboardBufferEnd = 0x82;
 constexpr uint16_t kRowsMinusOne = 0x84;
 constexpr uint16_t kCharacterHeight = 0x85;
 constexpr uint16_t kVideoControl = 0x87;   // bit 7: the last mode set kept the screen
@@ -137,7 +142,9 @@ struct Machine::State {
     uint8_t pitLowByte = 0;
     bool pitReadHighNext = false;
     uint8_t systemControl = 0;  // port 61h
-    std::deque<uint16_t> keys;
+    // Keys typed but not yet in the BIOS keyboard buffer (0040h:001Eh, 15 keys), which takes
+    // them as reads make room, as the keyboard interrupt would.
+    std::deque<uint16_t> typedKeys;
 
     uint32_t Ticks() const;       // the count now
     void SetTicks(uint32_t count);
@@ -154,6 +161,7 @@ struct Machine::State {
     bool handlersInstalled = false;
     std::array<FarAddress, 3> savedVectors{};  // 00h, 23h, 24h
     std::atomic<bool> ctrlBreakPending{false};  // set from a signal handler
+    std::atomic<uint32_t> ctrlBreakPresses{0};  // every press since the machine was made
     static_assert(std::atomic<bool>::is_always_lock_free);
     bool divisionErrorPending = false;
     uint16_t divisionFaultOffset = 0;
@@ -161,6 +169,8 @@ struct Machine::State {
 
     // --- Observer --------------------------------------------------------------------------
     MachineObserver* observer = nullptr;
+    KeyboardFeed* keyboardFeed = nullptr;
+    bool keepLog = true;
 
     // --- Log -------------------------------------------------------------------------------
     std::vector<Event> log;
@@ -194,6 +204,7 @@ uint8_t CharacterShownInGraphics(const Machine::State& state, uint8_t character)
 void RunFontFunction(Machine::State& state, Registers& regs);  // AH = 11h
 void ResetVideoRom(Machine::State& state);  // the ROM signature and fonts, at power-on
 void RunKeyboardBios(Machine::State& state, Registers& regs);
+void ResetKeyboard(Machine::State& state);  // an empty buffer at 0040h:001Eh, nothing typed
 // The timer's and speaker's ports (42h, 43h, 61h) are the machine's only ports: others read FFh
 // and ignore writes.
 uint8_t ReadTimerPort(Machine::State& state, uint16_t port);

@@ -43,6 +43,9 @@ bool IsVideoMemory(uint16_t segment, uint16_t offset) {
 // The VGA's attribute controller and DAC ports, 3C0h to 3C9h.
 bool IsPalettePort(uint16_t port) { return port >= 0x3C0 && port <= 0x3C9; }
 
+// The timer's channel 2 and the system control port, which sound the speaker.
+bool IsSpeakerPort(uint16_t port) { return port == 0x42 || port == 0x43 || port == 0x61; }
+
 void TellScreenChanged(Machine::State& state, bool cleared) {
     if (state.observer != nullptr) state.observer->ScreenChanged(cleared);
 }
@@ -134,6 +137,7 @@ void WritePort(uint16_t port, uint8_t value) {
     state.LogPort(emu::EventKind::PortWrite, port, value);
     emu::WriteTimerPort(state, port, value);
     if (IsPalettePort(port)) TellPaletteChanged(state);
+    if (IsSpeakerPort(port) && state.observer != nullptr) state.observer->SpeakerChanged();
 }
 
 // Each buffer gets a segment of its own in a range nothing else uses, with the buffer at

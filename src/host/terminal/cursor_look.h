@@ -1,0 +1,23 @@
+// The emulated PC's cursor shape as a terminal can show it: hidden, or an underline, half or
+// full block, through DECTCEM and DECSCUSR on xterm-like terminals and through the Linux
+// console's own "ESC [ ? n c".
+#pragma once
+
+#include <stdint.h>
+
+#include <string>
+
+enum class CursorLook : uint8_t { Hidden, Underline, HalfBlock, FullBlock };
+
+// The look of a BIOS cursor shape (start scan line high, end scan line low) in a font of
+// characterHeight scan lines: hidden when bit 5 of the start is set or the start lies below the
+// end (a VGA then shows no cursor); otherwise by the share of the cell it covers: up to a
+// quarter an underline, up to three quarters a half block, more a full block.
+CursorLook LookOfCursorShape(uint16_t shape, uint8_t characterHeight);
+
+// The sequence that makes the terminal show the look. xterm's DECSCUSR has no half block: it
+// shows a full block.
+std::string CursorLookSequence(CursorLook look, bool linuxConsole);
+
+// The sequence that gives the terminal its own cursor back, shown.
+std::string DefaultCursorSequence(bool linuxConsole);

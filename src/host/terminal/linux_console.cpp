@@ -1,0 +1,14 @@
+#include "host/terminal/linux_console.h"
+
+#include <linux/kd.h>
+#include <sys/ioctl.h>
+
+bool IsLinuxConsole(int fd) {
+    int mode = 0;
+    return ioctl(fd, KDGETMODE, &mode) == 0;
+}
+
+void SoundConsoleSpeaker(int fd, uint16_t count) {
+    // Without the console's ownership or CAP_SYS_TTY_CONFIG the kernel refuses: no tone then.
+    ioctl(fd, KIOCSOUND, static_cast<unsigned long>(count));
+}

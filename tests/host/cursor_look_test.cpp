@@ -1,0 +1,59 @@
+// The BIOS cursor shapes as a terminal shows them, and the sequences for xterm-like terminals
+// and the Linux console.
+#include <gtest/gtest.h>
+
+#include "host/terminal/cursor_look.h"
+
+namespace {
+
+struct ShapeCase {
+    const char* name;
+    uint16_t shape;
+    uint8_t height;
+    CursorLook look;
+};
+
+class CursorShapes : public testing::TestWithParam<ShapeCase> {};
+
+TEST_P(CursorShapes, LookAsTheVgaShowsThem) {
+    const ShapeCase& c = GetParam();
+    EXPECT_EQ(LookOfCursorShape(c.shape, c.height), c.look);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, CursorShapes,
+    testing::Values(
+        // The console library's named shapes for fonts of 16, 14 and 8 lines.
+        ShapeCase{"Underline16", 0x0E10, 16, CursorLook::Underline},
+        ShapeCase{"HalfBlock16", 0x0810, 16, CursorLook::HalfBlock},
+        ShapeCase{"FullBlock16", 0x0010, 16, CursorLook::FullBlock},
+        ShapeCase{"Underline14", 0x0C0E, 14, CursorLook::Underline},
+        ShapeCase{"HalfBlock14", 0x070E, 14, CursorLook::HalfBlock},
+        ShapeCase{"FullBlock14", 0x000E, 14, CursorLook::FullBlock},
+        ShapeCase{"Underline8", 0x0608, 8, CursorLook::Underline},
+        ShapeCase{"HalfBlock8", 0x0408, 8, CursorLook::HalfBlock},
+        ShapeCase{"FullBlock8", 0x0008, 8, CursorLook::FullBlock},
+        ShapeCase{"PowerOnShape", 0x0607, 16, CursorLook::Underline},
+        ShapeCase{"Hidden", 0x2000, 16, CursorLook::Hidden},
+        ShapeCase{"HiddenBitWithLines", 0x2607, 16, CursorLook::Hidden},
+        ShapeCase{"StartBelowEnd", 0x0705, 16, CursorLook::Hidden},
+        ShapeCase{"StartBelowTheCell", 0x1011, 16, CursorLook::Hidden}),
+    [](const testing::TestParamInfo<ShapeCase>& info) { return info.param.name; });
+
+TEST(CursorLookSequences, XtermTerminalsGetDectcemAndDecscusr) {
+    EXPECT_EQ(CursorLookSequence(CursorLook::Hidden, false), "\x1B[?25l");
+    EXPECT_EQ(CursorLookSequence(CursorLook::Underline, false), "\x1B[?25h\x1B[4 q");
+    EXPECT_EQ(CursorLookSequence(CursorLook::HalfBlock, false), "\x1B[?25h\x1B[2 q");
+    EXPECT_EQ(CursorLookSequence(CursorLook::FullBlock, false), "\x1B[?25h\x1B[2 q");
+    EXPECT_EQ(DefaultCursorSequence(false), "\x1B[0 q\x1B[?25h");
+}
+
+TEST(CursorLookSequences, TheLinuxConsoleGetsItsOwnCursorSizes) {
+    EXPECT_EQ(CursorLookSequence(CursorLook::Hidden, true), "\x1B[?25l");
+    EXPECT_EQ(CursorLookSequence(CursorLook::Underline, true), "\x1B[?25h\x1B[?2c");
+    EXPECT_EQ(CursorLookSequence(CursorLook::HalfBlock, true), "\x1B[?25h\x1B[?4c");
+    EXPECT_EQ(CursorLookSequence(CursorLook::FullBlock, true), "\x1B[?25h\x1B[?6c");
+    EXPECT_EQ(DefaultCursorSequence(true), "\x1B[?0c\x1B[?25h");
+}
+
+}  // namespace

@@ -1,0 +1,129 @@
+// The program's keyboard on the host: bytes from standard input (a pipe here, a terminal in
+// raw mode) typed into the emulated keyboard BIOS as PC key words; Ctrl-Break as the BIOS's
+// key word 0000h; the end of the input as Ctrl-Break.
+#include <fcntl.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host/terminal/terminal_keyboard.h"
+
+namespace {
+
+class PipedKeyboard : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(pipe(fds_), 0);
+        pc.PowerOn();
+    }
+    void TearDown() override {
+        CloseWriteEnd();
+        close(fds_[0]);
+    }
+    void Type(const std::string& bytes) {
+        ASSERT_EQ(write(fds_[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    }
+    void CloseWriteEnd() {
+        if (fds_[1] >= 0) close(fds_[1]);
+        fds_[1] = -1;
+    }
+    std::vector<uint16_t> TakeAll() {
+        std::vector<uint16_t> words;
+        while (pc.KeysWaiting() > 0) {
+            Registers regs{0x1000, 0, 0, 0, 0, 0, 0};
+            CallKeyboardBios(regs);
+            words.push_back(regs.ax);
+        }
+        return words;
+    }
+    int fds_[2] = {-1, -1};
+    emu::Machine& pc = emu::Pc();
+};
+
+TEST_F(PipedKeyboard, ACheckTypesTheKeysThatHaveCome) {
+    TerminalKeyboard keyboard(fds_[0]);
+    Type("a\x1B[A\r");
+    keyboard.TypeKeys(pc, false);
+    EXPECT_EQ(TakeAll(), (std::vector<uint16_t>{0x1E61, 0x48E0, 0x1C0D}));
+    keyboard.TypeKeys(pc, false);  // nothing more has come
+    EXPECT_EQ(pc.KeysWaiting(), 0u);
+}
+
+TEST_F(PipedKeyboard, AnEscWithNothingAfterItIsTheEscKeyOnceTheKeyTimeHasPassed) {
+    TerminalKeyboard keyboard(fds_[0]);
+    Type("\x1B");
+    keyboard.TypeKeys(pc, true);
+    EXPECT_EQ(TakeAll(), (std::vector<uint16_t>{0x011B}));
+}
+
+TEST_F(PipedKeyboard, CtrlCFromThePipeIsCtrlBreakWithItsKeyWord) {
+    TerminalKeyboard keyboard(fds_[0]);
+    const uint32_t before = pc.CtrlBreakPresses();
+    Type("x\x03");
+    keyboard.TypeKeys(pc, true);
+    EXPECT_EQ(pc.CtrlBreakPresses(), before + 1);
+    EXPECT_EQ(TakeAll(), (std::vector<uint16_t>{0x2D78, 0x0000}));
+}
+
+TEST_F(PipedKeyboard, CtrlBreakPressedWhileTheProgramRunsIsTypedOnlyOnceItAsksForKeys) {
+    TerminalKeyboard keyboard(fds_[0]);
+    pc.PressCtrlBreak();  // before the program's first key question: no key
+    keyboard.TypeKeys(pc, false);
+    EXPECT_EQ(pc.KeysWaiting(), 0u);
+    pc.PressCtrlBreak();  // as SIGINT presses it
+    keyboard.TypeKeys(pc, false);
+    EXPECT_EQ(TakeAll(), (std::vector<uint16_t>{0x0000}));
+}
+
+TEST_F(PipedKeyboard, AReadAtTheEndOfTheInputPressesCtrlBreak) {
+    TerminalKeyboard keyboard(fds_[0]);
+    Type("q");
+    CloseWriteEnd();
+    const uint32_t before = pc.CtrlBreakPresses();
+    keyboard.TypeKeys(pc, true);
+    EXPECT_EQ(TakeAll(), (std::vector<uint16_t>{0x1071}));
+    keyboard.TypeKeys(pc, true);
+    EXPECT_EQ(pc.CtrlBreakPresses(), before + 1);
+    EXPECT_EQ(TakeAll(), (std::vector<uint16_t>{0x0000}));
+}
+
+TEST(TerminalKeyboardModes, RawModeOnlyOnceTheProgramAsksForKeysAndPutBackAfter) {
+    int master = -1, slave = -1;
+    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    termios before{};
+    ASSERT_EQ(tcgetattr(slave, &before), 0);
+    ASSERT_TRUE(before.c_lflag & ICANON);
+    {
+        TerminalKeyboard keyboard(slave);
+        termios now{};
+        tcgetattr(slave, &now);
+        EXPECT_TRUE(now.c_lflag & ICANON) << "raw before the program asked";
+
+        emu::Pc().PowerOn();
+        keyboard.TypeKeys(emu::Pc(), false);
+        tcgetattr(slave, &now);
+        EXPECT_FALSE(now.c_lflag & (ICANON | ECHO));
+        EXPECT_TRUE(now.c_lflag & ISIG) << "Ctrl-C stays a signal";
+        EXPECT_FALSE(now.c_iflag & ICRNL);
+        // A key without a line end reaches the program at once. (Checks, not a read, so that
+        // a terminal left in line mode fails the test instead of hanging it.)
+        ASSERT_EQ(write(master, "z", 1), 1);
+        for (int check = 0; check < 1000 && emu::Pc().KeysWaiting() == 0; ++check) {
+            keyboard.TypeKeys(emu::Pc(), false);
+        }
+        EXPECT_EQ(emu::Pc().KeysWaiting(), 1u);
+        keyboard.Restore();
+        tcgetattr(slave, &now);
+        EXPECT_EQ(now.c_lflag, before.c_lflag);
+        EXPECT_EQ(now.c_iflag, before.c_iflag);
+    }
+    close(master);
+    close(slave);
+}
+
+}  // namespace

@@ -94,7 +94,7 @@ class LeanOutput(unittest.TestCase):
         run = ft.Terminal(TEXTPAL, ft.XTERM).run(["/D"])
         self.assertEqual(run.status, ("exit", 0))
         self.assertLess(run.writes, 30)
-        self.assertLess(run.bytes_written, 3500)
+        self.assertLess(len(run.output), 3500)  # what the terminal got (a sanitizer writes too)
 
     def test_a_fade_sends_each_colour_only_when_it_changes(self):
         run = ft.Terminal(TEXTPAL, ft.XTERM).run(["/F", "0"])

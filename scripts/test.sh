@@ -10,9 +10,11 @@ cd "$(dirname "$0")/.."
 # dosbox, python3, qemu-system-x86, seabios and vgabios (QEMU's second VGA BIOS) for the
 # end-to-end tests; dpkg-dev, debhelper, lintian, file, man-db, groff-base and mandoc to build and
 # check the Debian package, the installation and the manual page; clang and libclang-rt-14-dev for
-# the fuzzer; tmux, xterm, xvfb and x11-utils for textpal on real terminals.
+# the fuzzer; tmux, xterm, xvfb and x11-utils for textpal on real terminals; linux-image-amd64 and
+# busybox-static for textpal on the Linux console in QEMU.
 scripts/install-deps.sh dosbox python3 qemu-system-x86 seabios vgabios dpkg-dev debhelper lintian \
-  file man-db groff-base mandoc clang libclang-rt-14-dev tmux xterm xvfb x11-utils
+  file man-db groff-base mandoc clang libclang-rt-14-dev tmux xterm xvfb x11-utils \
+  linux-image-amd64 busybox-static
 jobs=$(nproc)
 
 # A build/ that scripts/textpal.sh made (with Ninja, tests off) is kept and its tests turned on.

@@ -15,6 +15,8 @@
 #include "host/picture/colour_depth.h"
 #include "host/run/host_run.h"
 #include "host/terminal/linux_console.h"
+#include "host/terminal/linux_console_device.h"
+#include "host/terminal/linux_console_palette.h"
 #include "host/terminal/osc_palette.h"
 #include "host/terminal/terminal_keyboard.h"
 #include "host/terminal/terminal_query.h"
@@ -60,12 +62,18 @@ int Run(const HostOptions& options, const char* argv0, std::ostream& output) {
             colourDepth(true) == ColourDepth::None
                 ? "no colour is to be written (--color=never, NO_COLOR, or a TERM without "
                   "colour): no escape sequence is sent"
-                : ResetTerminalColours();
+                : ResetTerminalColours(std::cerr);
         if (!failure) return 0;
         std::cerr << TheHostedProgram().name << ": --reset: " << *failure << "\n";
         return kUsageErrorExit;
     }
-    OscPalette palette(STDOUT_FILENO);
+    // The Linux console is known by its answer to KDGETMODE, never by TERM.
+    const bool onLinuxConsole = IsLinuxConsole(STDOUT_FILENO);
+    LinuxConsoleDevice console(STDOUT_FILENO);
+    LinuxConsolePalette consolePalette(console, std::cerr);
+    OscPalette oscPalette(STDOUT_FILENO);
+    TerminalPalette& palette =
+        onLinuxConsole ? static_cast<TerminalPalette&>(consolePalette) : oscPalette;
 
     HostRun run;
     run.arguments = options.dosArguments;
@@ -77,7 +85,7 @@ int Run(const HostOptions& options, const char* argv0, std::ostream& output) {
     // standard input holds.
     TerminalKeyboard keyboard(STDIN_FILENO);
     run.keyboard = &keyboard;
-    if (IsLinuxConsole(STDOUT_FILENO)) run.linuxConsoleFd = STDOUT_FILENO;
+    if (onLinuxConsole) run.linuxConsoleFd = STDOUT_FILENO;
     // The one emulated PC of the process, powered on as it is made.
     emu::Machine& pc = emu::Pc();
     CatchCtrlC(pc);

@@ -18,12 +18,14 @@ constexpr emu::Cell kPlainCell = {0x20, kPlainAttribute};
 
 }  // namespace
 
+int ForegroundSgr(uint8_t ansiSlot) { return ansiSlot < 8 ? 30 + ansiSlot : 90 + ansiSlot - 8; }
+
 TerminalRendition IndexedColours(uint8_t attribute, bool blinkEnabled) {
     const AttributeColours colours = ColoursOf(attribute, blinkEnabled);
     const uint8_t foreground = AnsiSlotOfTextColour(colours.foreground);
     const uint8_t background = AnsiSlotOfTextColour(colours.background);
-    return {foreground < 8 ? 30 + foreground : 90 + foreground - 8,
-            background < 8 ? 40 + background : 100 + background - 8, colours.blinking};
+    return {ForegroundSgr(foreground), background < 8 ? 40 + background : 100 + background - 8,
+            colours.blinking};
 }
 
 std::string IndexedRendition(uint8_t attribute, bool blinkEnabled) {
@@ -56,8 +58,8 @@ std::string RenditionChange(const std::optional<TerminalRendition>& from,
     return parameters.empty() ? "" : "\x1b[" + parameters.substr(1) + 'm';
 }
 
-LiveScreen::LiveScreen(unsigned terminalColumns)
-    : terminalColumns_(terminalColumns), lines_(1) {}
+LiveScreen::LiveScreen(unsigned terminalColumns, Rendition rendition)
+    : terminalColumns_(terminalColumns), renditionOf_(rendition), lines_(1) {}
 
 std::string LiveScreen::PlainColours() {
     if (rendition_ == TerminalRendition{}) return "";
@@ -91,7 +93,7 @@ std::string LiveScreen::MoveTo(size_t line, unsigned column) {
     const std::optional<unsigned> gapStart = cursorColumn_;
     const std::optional<int> background = rendition_ ? rendition_->background : std::nullopt;
     const bool plainBackground =
-        rendition_ && (!background || background == IndexedColours(kPlainAttribute, blink_).background);
+        rendition_ && (!background || background == renditionOf_(kPlainAttribute, blink_).background);
     if (gapStart && column > *gapStart && PlainBetween(line, *gapStart, column)) {
         // A gap of blanks on the line: written as blanks where the background in force is the
         // blanks' own (black or the default), so that the line reads as text; else passed over.
@@ -123,7 +125,7 @@ std::string LiveScreen::Draw(emu::Cell cell, bool blink) {
         const bool blank = (cell.character == ' ' || cell.character == 0x00) && rendition_ &&
                            rendition_ != TerminalRendition{};
         TerminalRendition inForce;
-        text += RenditionChange(rendition_, IndexedColours(cell.attribute, blink), blank, inForce);
+        text += RenditionChange(rendition_, renditionOf_(cell.attribute, blink), blank, inForce);
         rendition_ = inForce;
     }
     text += Cp437Glyph(cell.character);

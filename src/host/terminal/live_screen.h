@@ -27,10 +27,23 @@ std::string RenditionChange(const std::optional<TerminalRendition>& from,
                             const TerminalRendition& to, bool blank,
                             TerminalRendition& inForce);
 
+// The rendition that gives a text attribute's colours under a blink setting.
+using Rendition = TerminalRendition (*)(uint8_t attribute, bool blinkEnabled);
+// SGR 30-37 or 90-97: the foreground in one of the terminal's 16 slots.
+int ForegroundSgr(uint8_t ansiSlot);
+
+// A text attribute in the terminal's indexed colours: foreground 30-37 or 90-97, background
+// 40-47 (or 100-107 for a bright background when attribute bit 7 does not blink), blinking when
+// it blinks. The VGA's colour order is turned into the terminal's.
+TerminalRendition IndexedColours(uint8_t attribute, bool blinkEnabled);
+// The whole SGR sequence for it, from the default rendition on.
+std::string IndexedRendition(uint8_t attribute, bool blinkEnabled);
+
 class LiveScreen {
 public:
     // terminalColumns: the terminal's width (cells past it are not drawn); 0 when unknown.
-    explicit LiveScreen(unsigned terminalColumns);
+    // rendition: how the terminal is told a cell's colours.
+    explicit LiveScreen(unsigned terminalColumns, Rendition rendition = IndexedColours);
 
     // The control sequences and text that bring the terminal up to the machine's screen: each
     // cell that differs from what the terminal shows is drawn; rows the screen scrolled up stay
@@ -55,6 +68,7 @@ private:
     bool PlainBetween(size_t line, unsigned from, unsigned to) const;
 
     unsigned terminalColumns_;
+    Rendition renditionOf_;
     // What the terminal shows, a line each from the first line drawn on; cells past the end of a
     // line are blanks in the terminal's default colours.
     std::vector<std::vector<emu::Cell>> lines_;
@@ -67,9 +81,3 @@ private:
     bool blink_ = true;
 };
 
-// A text attribute in the terminal's indexed colours: foreground 30-37 or 90-97, background
-// 40-47 (or 100-107 for a bright background when attribute bit 7 does not blink), blinking when
-// it blinks. The VGA's colour order is turned into the terminal's.
-TerminalRendition IndexedColours(uint8_t attribute, bool blinkEnabled);
-// The whole SGR sequence for it, from the default rendition on.
-std::string IndexedRendition(uint8_t attribute, bool blinkEnabled);

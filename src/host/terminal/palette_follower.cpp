@@ -97,7 +97,7 @@ std::string PaletteFollower::Follow(const emu::Machine& machine) {
             backgroundShown_ = DarkenedDefault(startBackground_, now[kBackgroundColour], shift);
         }
     }
-    return text;
+    return text.empty() ? text : text + palette_.ShowChanges();
 }
 
 std::string PaletteFollower::PutBackText() const {
@@ -106,7 +106,7 @@ std::string PaletteFollower::PutBackText() const {
     for (uint8_t c = 0; c < shown_.size(); ++c) {
         if (beforeFade_[c] != shown_[c]) text += SlotChange(c, beforeFade_[c]);
     }
-    return text + palette_.PutBackDefaultColours();
+    return text + palette_.PutBackDefaultColours() + palette_.ShowChanges();
 }
 
 std::string PaletteFollower::ResumeText() const {
@@ -115,7 +115,7 @@ std::string PaletteFollower::ResumeText() const {
     for (uint8_t c = 0; c < shown_.size(); ++c) {
         if (beforeFade_[c] != shown_[c]) text += SlotChange(c, shown_[c]);
     }
-    return text + DarkenedDefaults(shown_, false);
+    return text + DarkenedDefaults(shown_, false) + palette_.ShowChanges();
 }
 
 std::string PaletteFollower::PutBack(const emu::Machine& machine) {

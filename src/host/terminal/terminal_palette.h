@@ -10,6 +10,7 @@
 #include <string>
 
 #include "host/shared/rgb8.h"
+#include "host/terminal/live_screen.h"
 
 // The colours a terminal told at the start: its 16 slots in its own order, and its default
 // foreground and background. A colour it did not tell is left empty.
@@ -37,4 +38,11 @@ public:
     virtual std::string PutBackDefaultColours() = 0;
     // What puts every slot and the default colours back to the terminal's own defaults.
     virtual std::string Reset() = 0;
+    // What the terminal needs after colour changes to show them on what is already drawn.
+    virtual std::string ShowChanges() { return ""; }
+    // At the end of the run, once everything else is sent: keeps the colours the run left beyond
+    // it, where the terminal does not by itself.
+    virtual void KeepColours() {}
+    // How the terminal is told the colours of a text attribute.
+    virtual Rendition TextRendition() const { return IndexedColours; }
 };

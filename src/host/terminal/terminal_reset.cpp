@@ -6,12 +6,20 @@
 #include <string.h>
 #include <unistd.h>
 
+#include "host/terminal/linux_console.h"
+#include "host/terminal/linux_console_palette.h"
 #include "host/terminal/osc_palette.h"
 
-std::optional<std::string> ResetTerminalColours() {
-    const int tty = open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
+std::optional<std::string> ResetTerminalColours(std::ostream& notes) {
+    const int tty = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (tty < 0) return std::string("no terminal to reset: ") + strerror(errno);
-    const std::string text = OscPalette(tty).Reset();
+    std::string text;
+    if (IsLinuxConsole(tty)) {
+        LinuxConsoleDevice console(tty);
+        text = LinuxConsolePalette(console, notes).Reset();
+    } else {
+        text = OscPalette(tty).Reset();
+    }
     std::optional<std::string> failure;
     for (size_t done = 0; done < text.size() && !failure;) {
         const ssize_t written = write(tty, text.data() + done, text.size() - done);

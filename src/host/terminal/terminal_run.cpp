@@ -106,7 +106,7 @@ int RunOnTerminal(emu::Machine& pc, const HostRun& run, TerminalPalette& palette
                   std::ostream& notes) {
     const std::string tail = StartEmulatedPc(pc, run, notes);
     PaletteFollower colours(palette, start, pc);
-    LiveScreen screen(terminalColumns);
+    LiveScreen screen(terminalColumns, palette.TextRendition());
     TerminalFollower follower(pc, colours, screen, terminal, run.terminalFd, run.linuxConsoleFd);
     pc.SetObserver(&follower);
     std::optional<KeyboardShowingCursor> keyboard;
@@ -116,6 +116,7 @@ int RunOnTerminal(emu::Machine& pc, const HostRun& run, TerminalPalette& palette
     pc.SetObserver(nullptr);
     follower.Flush(screen.Follow(pc, false) + colours.PutBack(pc) + follower.PutBack() +
                    screen.Finish(pc));
+    palette.KeepColours();
     if (!WritePictureIfAsked(pc, run, notes)) return kPictureNotWrittenExit;
     return exitCode;
 }

@@ -8,6 +8,8 @@ built the same way, and the instructions each runs (callgrind, when valgrind is 
 count that does not depend on how busy the machine is); wall and CPU time of the fades `/F 0`
 and `/F 5`; the size of TEXTPAL.COM. Each time is the median of the runs. The machine may be
 shared: run it on a quiet machine.
+Then, in a second table, what `textpal /T`, `/D` and `/F 0` write on a terminal (the tests' fake
+terminal, answering as xterm does): bytes and write calls, the same on every run.
 """
 import argparse
 import os
@@ -17,6 +19,11 @@ import statistics
 import subprocess
 import sys
 import time
+
+sys.dont_write_bytecode = True  # no caches in the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests",
+                                "terminal"))
+import fake_terminal  # noqa: E402  (the tests' fake terminal)
 
 
 def run_once(command):
@@ -37,6 +44,14 @@ def medians(command, runs):
     samples = [run_once(command) for _ in range(runs)]
     return (statistics.median(wall for wall, _ in samples),
             statistics.median(cpu for _, cpu in samples))
+
+
+def terminal_output(textpal, arguments):
+    """Bytes and write calls of one run on a fake terminal that answers as xterm does."""
+    run = fake_terminal.Terminal(textpal, fake_terminal.XTERM).run(arguments)
+    if run.status != ("exit", 0):
+        sys.exit(f"benchmark: textpal {' '.join(arguments)} on a terminal ended {run.status}")
+    return run.bytes_written, run.writes
 
 
 def instructions(command):
@@ -93,6 +108,12 @@ def main():
           f"{start_cpu / trivial_cpu:.2f} | {ratio} |")
     print(f"| `textpal /F 0` | {milliseconds(fade0_wall)} | {milliseconds(fade0_cpu)} | |")
     print(f"| `textpal /F 5` | {milliseconds(fade5_wall)} | {milliseconds(fade5_cpu)} | |")
+    print()
+    print("| On a terminal (answering as xterm) | Bytes written | Writes |")
+    print("| --- | --- | --- |")
+    for arguments in (["/T"], ["/D"], ["/F", "0"]):
+        written, writes = terminal_output(textpal, arguments)
+        print(f"| `textpal {' '.join(arguments)}` | {written:,} | {writes} |")
 
 
 if __name__ == "__main__":

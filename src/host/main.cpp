@@ -8,6 +8,7 @@
 
 #include "host/cli/command_line.h"
 #include "host/cli/ctrl_break.h"
+#include "host/cli/ending_signals.h"
 #include "host/cli/host_options.h"
 #include "host/cli/hosted_program.h"
 #include "host/cli/output_file.h"
@@ -18,6 +19,9 @@
 #include "host/terminal/linux_console_palette.h"
 #include "host/terminal/osc_palette.h"
 #include "host/terminal/terminal_keyboard.h"
+#include "host/terminal/terminal_query.h"
+#include "host/terminal/terminal_reset.h"
+#include "host/terminal/terminal_restore.h"
 #include "host/terminal/terminal_run.h"
 #include "host/terminal/terminfo_colours.h"
 
@@ -42,6 +46,27 @@ int Run(const HostOptions& options, const char* argv0, std::ostream& output) {
         case HostOptions::Action::kRun:
             break;
     }
+    // The colour settings for a terminal, or for standard output whatever it is.
+    auto colourDepth = [&options](bool outputIsTerminal) {
+        return ChooseColourDepth({.when = options.colour,
+                                  .outputIsTerminal = outputIsTerminal,
+                                  .term = getenv("TERM"),
+                                  .noColor = getenv("NO_COLOR"),
+                                  .cliColorForce = getenv("CLICOLOR_FORCE"),
+                                  .colorTerm = getenv("COLORTERM"),
+                                  .terminfoColours = TerminfoColours});
+    };
+    if (options.reset) {
+        // Where no colour is to be written, no escape sequence is sent at all.
+        const std::optional<std::string> failure =
+            colourDepth(true) == ColourDepth::None
+                ? "no colour is to be written (--color=never, NO_COLOR, or a TERM without "
+                  "colour): no escape sequence is sent"
+                : ResetTerminalColours(std::cerr);
+        if (!failure) return 0;
+        std::cerr << TheHostedProgram().name << ": --reset: " << *failure << "\n";
+        return kUsageErrorExit;
+    }
     // The Linux console is known by its answer to KDGETMODE, never by TERM.
     const bool onLinuxConsole = IsLinuxConsole(STDOUT_FILENO);
     LinuxConsoleDevice console(STDOUT_FILENO);
@@ -49,22 +74,13 @@ int Run(const HostOptions& options, const char* argv0, std::ostream& output) {
     OscPalette oscPalette(STDOUT_FILENO);
     TerminalPalette& palette =
         onLinuxConsole ? static_cast<TerminalPalette&>(consolePalette) : oscPalette;
-    if (options.reset) {
-        output << palette.Reset();
-        return 0;
-    }
 
     HostRun run;
     run.arguments = options.dosArguments;
     run.dosProgramPath = DosProgramPath(ExecutablePath(argv0));
-    run.colourDepth = ChooseColourDepth({.when = options.colour,
-                                         .outputIsTerminal = isatty(STDOUT_FILENO) == 1,
-                                         .term = getenv("TERM"),
-                                         .noColor = getenv("NO_COLOR"),
-                                         .cliColorForce = getenv("CLICOLOR_FORCE"),
-                                         .colorTerm = getenv("COLORTERM"),
-                                         .terminfoColours = TerminfoColours});
+    run.colourDepth = colourDepth(isatty(STDOUT_FILENO) == 1);
     run.pngFile = options.pngFile;
+    run.terminalFd = STDOUT_FILENO;
     // The program's keys: the terminal's (in raw mode while the program reads them) or what
     // standard input holds.
     TerminalKeyboard keyboard(STDIN_FILENO);
@@ -73,13 +89,23 @@ int Run(const HostOptions& options, const char* argv0, std::ostream& output) {
     // The one emulated PC of the process, powered on as it is made.
     emu::Machine& pc = emu::Pc();
     CatchCtrlC(pc);
+    CatchEndingSignals();
+    std::optional<StartColours> start;
     if (run.colourDepth != ColourDepth::None && !options.emulated) {
-        if (const std::optional<StartColours> start = palette.ReadStartColours()) {
-            return RunOnTerminal(pc, run, palette, *start, TerminalColumns(STDOUT_FILENO), output,
-                                 std::cerr);
-        }
+        start = palette.ReadStartColours();
     }
-    return RunOnEmulatedPc(pc, run, output, std::cerr);
+    // A signal in the middle of a transcript in colour still leaves the default rendition.
+    if (!start && run.colourDepth != ColourDepth::None) {
+        terminal_restore::SetTexts(STDOUT_FILENO, "", "");
+    }
+    const int exitCode =
+        start ? RunOnTerminal(pc, run, palette, *start, TerminalColumns(STDOUT_FILENO), output,
+                              std::cerr)
+              : RunOnEmulatedPc(pc, run, output, std::cerr);
+    // What the run showed is out before the wait for a slow terminal's last answers.
+    output.flush();
+    SettleTerminalAnswers();
+    return exitCode;
 }
 
 }  // namespace

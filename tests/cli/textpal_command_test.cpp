@@ -84,7 +84,9 @@ Finished RunTextpal(const std::vector<std::string>& arguments,
     sigemptyset(&defaults);
     sigaddset(&defaults, SIGPIPE);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    // In a session of its own, without a controlling terminal: the tests' terminal, if they run
+    // on one, is not textpal's.
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSID);
 
     std::vector<char*> argv = {const_cast<char*>(TEXTPAL_PROGRAM)};
     for (const std::string& argument : arguments) {
@@ -229,14 +231,13 @@ TEST(TextpalCommand, AReaderThatHasGoneEndsTheProgramBySigpipe) {
     EXPECT_EQ(finished.errors, "");
 }
 
-TEST(TextpalCommand, ResetPutsTheTerminalsColoursBackAndExits0) {
+// The reset goes to the terminal only (tests/terminal checks it there); without one it says so
+// and writes nothing, into a file least of all.
+TEST(TextpalCommand, ResetWithoutATerminalSaysSoAndWritesNothing) {
     const Finished finished = RunTextpal({"--reset", "/W", "1", "0", "0", "0"}, "capture");
-    EXPECT_EQ(ExitStatus(finished), 0);
-    // Each slot by itself (mlterm and st ignore a bare OSC 104), then the default colours.
-    std::string reset;
-    for (int slot = 0; slot < 16; ++slot) reset += "\x1b]104;" + std::to_string(slot) + "\x1b\\";
-    EXPECT_EQ(finished.output, reset + "\x1b]110\x1b\\\x1b]111\x1b\\");
-    EXPECT_EQ(finished.errors, "");
+    EXPECT_EQ(ExitStatus(finished), 2);
+    EXPECT_EQ(finished.output, "");
+    EXPECT_EQ(finished.errors, "textpal: --reset: no terminal to reset: No such device or address\n");
 }
 
 // The PNG's own header: the signature, then the IHDR chunk with the width and the height as

@@ -321,6 +321,17 @@ void PaletteOut(DumpOutput& out) {
     PutRegisterField(out, "int10_1008", "bx", Video(0x1008).bx);
     VideoWithBuffer(0x1002, 0, 0, 0, allRegisters, false);
     PutRegisterField(out, "int10_1007_0F", "bx", Video(0x1007, 0x000F).bx);
+    PutRegisterField(out, "int10_1007_10", "bx", Video(0x1007, 0x5510).bx);
+    PutRegisterField(out, "int10_1007_11", "bx", Video(0x1007, 0x5511).bx);
+    PutRegisterField(out, "int10_1007_12", "bx", Video(0x1007, 0x5512).bx);
+    PutRegisterField(out, "int10_1007_13", "bx", Video(0x1007, 0x5513).bx);
+    PutRegisterField(out, "int10_1007_14", "bx", Video(0x1007, 0x5514).bx);
+    PutRegisterField(out, "int10_1007_15", "bx", Video(0x1007, 0x5515).bx);
+    Video(0x1000, 0x2511);
+    PutRegisterField(out, "int10_1008_after_1000_11", "bx", Video(0x1008).bx);
+    Video(0x1000, 0x0212);
+    PutRegisterField(out, "int10_1007_12_after", "bx", Video(0x1007, 0x0012).bx);
+    Video(0x1000, 0x0F12);
     Video(0x1003, 0x0000);
 }
 

@@ -12,7 +12,9 @@ struct Reports : emu::MachineObserver {
     int palette = 0;
     int screen = 0;
     int cleared = 0;
+    int waits = 0;
     void PaletteChanged() override { ++palette; }
+    void Waiting() override { ++waits; }
     void ScreenChanged(bool wholeScreenCleared) override {
         ++screen;
         if (wholeScreenCleared) ++cleared;
@@ -67,6 +69,29 @@ TEST_F(Observer, ReportsEachCallThatCanChangeWhatTheScreenShows) {
         EXPECT_EQ(reports.screen, c.screen) << c.call;
         EXPECT_EQ(reports.cleared, c.cleared) << c.call;
     }
+}
+
+TEST_F(Observer, ReportsAWaitBeforeTheProgramWaitsForAKeyOrSleepsToTheNextTick) {
+    pc.PushKey(0x1E61);
+    pc.PushKey(0x1E61);
+    Registers regs{};
+    regs.ax = 0x0100;  // is a key there: no wait
+    CallKeyboardBios(regs);
+    EXPECT_EQ(reports.waits, 0);
+    for (uint16_t ax : {0x0000, 0x1000}) {
+        regs.ax = ax;
+        CallKeyboardBios(regs);
+    }
+    EXPECT_EQ(reports.waits, 2);
+
+    reports = {};
+    for (int i = 0; i < 20; ++i) PeekWord(0x40, 0x6C);  // virtual time never sleeps
+    EXPECT_EQ(reports.waits, 0);
+    pc.UseRealTime(true);
+    const uint32_t start = pc.Ticks();
+    while (pc.Ticks() < start + 2) PeekWord(0x40, 0x6C);
+    pc.UseRealTime(false);
+    EXPECT_GE(reports.waits, 1);
 }
 
 TEST_F(Observer, TestSetUpAndAnEndedObserverReportNothing) {

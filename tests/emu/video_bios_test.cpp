@@ -1,4 +1,5 @@
 // The video BIOS: mode sets, cursor, scrolling, characters, palette and DAC functions.
+#include <algorithm>
 #include <array>
 #include <string>
 #include <utility>
@@ -194,9 +195,15 @@ TEST_P(Scroll, MovesTheWindowAndBlanksInTheFillAttribute) {
         EXPECT_EQ(cell.character, static_cast<uint8_t>(c.column10[row]));
         EXPECT_EQ(cell.attribute, c.column10[row] == ' ' ? 0x5E : 0x10 + 10);
     }
-    if (c.left > 0) {  // the column left of the window does not move
-        for (uint8_t row = 0; row < 6; ++row) {
-            EXPECT_EQ(pc.CellAt(c.left - 1, row).character, 'A' + row) << int(row);
+    // Nothing outside the window, clamped to the screen, changes.
+    const unsigned lastRow = std::min<unsigned>(c.bottom, pc.Rows() - 1);
+    const unsigned lastColumn = std::min<unsigned>(c.right, pc.Columns() - 1);
+    for (uint8_t row = 0; row < pc.Rows(); ++row) {
+        for (uint8_t column = 0; column < pc.Columns(); ++column) {
+            if (row >= c.top && row <= lastRow && column >= c.left && column <= lastColumn) continue;
+            EXPECT_EQ(pc.CellAt(column, row), (emu::Cell{static_cast<uint8_t>('A' + row),
+                                                         static_cast<uint8_t>(0x10 + column)}))
+                << "column " << int(column) << " row " << int(row);
         }
     }
 }
@@ -210,6 +217,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ScrollCase{"HeightBlanksAll", 0x06, 4, 1, 5, 4, 20, "A    F"},
                     ScrollCase{"MoreThanHeightBlanksAll", 0x07, 200, 1, 5, 4, 20, "A    F"},
                     ScrollCase{"ClampedToTheScreen", 0x06, 1, 3, 0, 0xFF, 0xFF, "ABCEFG"},
+                    ScrollCase{"RightEdgeClamped", 0x06, 1, 1, 5, 4, 0xFF, "ACDE F"},
+                    ScrollCase{"RightEdgeClampedBlanking", 0x07, 0, 1, 5, 4, 0xFF, "A    F"},
                     ScrollCase{"SingleRow", 0x06, 1, 2, 10, 2, 10, "AB DEF"}),
     [](const testing::TestParamInfo<ScrollCase>& info) { return info.param.name; });
 
@@ -421,6 +430,7 @@ TEST_P(ActivePage, MovesThePageOffsetAndTheWritesOfTheActivePage) {
 INSTANTIATE_TEST_SUITE_P(Pages, ActivePage,
                          testing::Values(PageCase{0x03, 0, 0, 0x0000, 0xB800},
                                          PageCase{0x03, 2, 2, 0x2000, 0xB800},
+                                         PageCase{0x03, 8, 0, 0x0000, 0xB800},
                                          PageCase{0x03, 9, 0, 0x0000, 0xB800},
                                          PageCase{0x01, 7, 7, 0x3800, 0xB800},
                                          PageCase{0x07, 1, 1, 0x1000, 0xB000}),

@@ -1,6 +1,7 @@
 // The palette functions beyond the block transfers: single palette registers, overscan, all
 // registers at once, single DAC entries, the pixel mask and colour paging.
 #include <array>
+#include <string>
 
 #include "emu_fixture.h"
 
@@ -11,7 +12,7 @@ using VideoPalette = PoweredOnPc;
 TEST_F(VideoPalette, SingleRegistersAndOverscanAreSetAndReadBack) {
     Video(0x1000, 0x2A05);
     Video(0x1000, 0x7F06);  // six bits a register
-    Video(0x1000, 0x1511);  // no palette register 11h: nothing changes
+    Video(0x1000, 0x1515);  // the attribute controller has no register 15h: nothing changes
     Video(0x1001, 0x2B00);
     EXPECT_EQ(pc.PaletteRegister(5), 0x2A);
     EXPECT_EQ(pc.PaletteRegister(6), 0x3F);
@@ -24,6 +25,57 @@ TEST_F(VideoPalette, SingleRegistersAndOverscanAreSetAndReadBack) {
             EXPECT_EQ(pc.PaletteRegister(i), Video(0x1007, i).bx >> 8) << int(i);
         }
     }
+}
+
+// Past the 16 palette registers, 1000h and 1007h reach the attribute controller's other
+// registers by index, as VGA BIOSes do: 10h mode control, 11h overscan, 12h colour plane enable,
+// 13h horizontal panning, 14h colour select. There is nothing at 15h and above.
+struct AttributeRegisterCase {
+    uint8_t mode;
+    uint8_t index;
+    uint8_t afterModeSet;
+};
+
+class AttributeRegisters : public PoweredOnPc,
+                           public testing::WithParamInterface<AttributeRegisterCase> {};
+
+TEST_P(AttributeRegisters, AreReadAndWrittenByIndex) {
+    const AttributeRegisterCase& c = GetParam();
+    Video(c.mode);
+    EXPECT_EQ(Video(0x1007, MakeWord(0x55, c.index)).bx, MakeWord(c.afterModeSet, c.index));
+    Video(0x1000, MakeWord(0x02, c.index));
+    EXPECT_EQ(Video(0x1007, MakeWord(0x55, c.index)).bx, MakeWord(0x02, c.index));
+    if (c.index == 0x11) {
+        EXPECT_EQ(pc.PaletteRegister(16), 0x02);
+    }
+    if (c.index == 0x10) {
+        EXPECT_FALSE(pc.BlinkEnabled());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Registers, AttributeRegisters,
+    testing::Values(AttributeRegisterCase{0x03, 0x10, 0x0C}, AttributeRegisterCase{0x03, 0x11, 0x00},
+                    AttributeRegisterCase{0x03, 0x12, 0x0F}, AttributeRegisterCase{0x03, 0x13, 0x08},
+                    AttributeRegisterCase{0x03, 0x14, 0x00}, AttributeRegisterCase{0x13, 0x10, 0x41},
+                    AttributeRegisterCase{0x13, 0x13, 0x00}),
+    [](const testing::TestParamInfo<AttributeRegisterCase>& info) {
+        return "Mode" + std::to_string(info.param.mode) + "Register" +
+               std::to_string(info.param.index);
+    });
+
+TEST_F(VideoPalette, NoAttributeRegisterPast14h) {
+    std::array<uint8_t, 17> before;
+    for (uint8_t i = 0; i < 17; ++i) before[i] = pc.PaletteRegister(i);
+    for (uint8_t index : {0x15, 0x16, 0x20, 0xFF}) {
+        EXPECT_EQ(Video(0x1007, MakeWord(0x55, index)).bx, MakeWord(0x55, index)) << int(index);
+        Video(0x1000, MakeWord(0x3F, index));
+    }
+    for (uint8_t i = 0; i < 17; ++i) EXPECT_EQ(pc.PaletteRegister(i), before[i]) << int(i);
+    EXPECT_TRUE(pc.BlinkEnabled());
+    EXPECT_EQ(Video(0x1007, 0x0012).bx, 0x0F12);
+    EXPECT_EQ(Video(0x1007, 0x0013).bx, 0x0813);
+    EXPECT_EQ(Video(0x1007, 0x0014).bx, 0x0014);
 }
 
 TEST_F(VideoPalette, AllRegistersAreSetFrom17BytesAndReadBackAlike) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <sstream>
 #include <string>
 #include <vector>
@@ -247,11 +249,31 @@ TEST(ConsoleRendition, BrightBackgroundsAsBlinkAndBlinkingCellsSteady) {
     }
 }
 
+// Every SGR parameter a text sends.
+std::vector<int> SgrParameters(const std::string& text) {
+    std::vector<int> parameters;
+    for (size_t at = text.find("\x1b["); at != std::string::npos; at = text.find("\x1b[", at + 1)) {
+        const size_t end = text.find_first_not_of("0123456789;", at + 2);
+        if (end == std::string::npos || text[end] != 'm') continue;
+        std::string list = text.substr(at + 2, end - at - 2) + ';';
+        for (size_t from = 0, semicolon; (semicolon = list.find(';', from)) != std::string::npos;
+             from = semicolon + 1) {
+            parameters.push_back(std::atoi(list.substr(from, semicolon - from).c_str()));
+        }
+    }
+    return parameters;
+}
+
 TEST(ConsoleRendition, IsWhatARunOnTheConsoleDrawsWith) {
     FakeConsole console;
     const Outcome grid = RunOnConsole(console, {"/I", "/D"});
-    EXPECT_FALSE(Has(grid.terminal, "\x1b[0;97;107m")) << "no SGR 100-107 on the console";
-    EXPECT_TRUE(Has(grid.terminal, "\x1b[0;97;47;5m")) << "white on bright white, attribute FFh";
+    const std::vector<int> parameters = SgrParameters(grid.terminal);
+    for (const int parameter : parameters) {
+        EXPECT_FALSE(parameter >= 100 && parameter <= 107) << "no SGR 100-107 on the console";
+    }
+    // Bright backgrounds as the console's blink bit, on white for attributes F0h-FFh.
+    EXPECT_NE(std::find(parameters.begin(), parameters.end(), 5), parameters.end());
+    EXPECT_NE(std::find(parameters.begin(), parameters.end(), 47), parameters.end());
 }
 
 }  // namespace

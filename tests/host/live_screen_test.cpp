@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,17 +13,46 @@
 namespace {
 
 // A terminal of unlimited height that understands what LiveScreen sends: CR, LF, cursor up,
-// down and to a column, home, erase the screen, SGR, and UTF-8 text. Each cell keeps its glyph
-// and the SGR sequence it was written in.
+// down, forward and to a column, home, erase the screen, SGR, and UTF-8 text. Each cell keeps
+// its glyph and the rendition it was written in, as the whole SGR sequence from the default
+// rendition would give it ("0;fg;bg", ";5" when blinking).
 struct TerminalModel {
     struct Cell {
         std::string glyph = " ";
         std::string rendition;  // empty: the default colours
+        int background = 0;     // its SGR code; 0: the default colour
     };
     std::vector<std::vector<Cell>> lines{1};
     size_t line = 0, column = 0;
     std::string rendition;
+    int foreground = 0, background = 0;  // 0: the default colour
+    bool blinking = false;
     int clears = 0;
+
+    void SelectGraphicRendition(const std::string& parameters) {
+        size_t at = 0;
+        do {
+            const size_t end = std::min(parameters.find(';', at), parameters.size());
+            const int code = std::atoi(parameters.substr(at, end - at).c_str());
+            if (code == 0) {
+                foreground = background = 0;
+                blinking = false;
+            } else if (code == 5 || code == 25) {
+                blinking = code == 5;
+            } else if ((code >= 30 && code <= 37) || (code >= 90 && code <= 97) || code == 39) {
+                foreground = code == 39 ? 0 : code;
+            } else if ((code >= 40 && code <= 47) || (code >= 100 && code <= 107) || code == 49) {
+                background = code == 49 ? 0 : code;
+            } else {
+                ADD_FAILURE() << "unexpected SGR parameter " << code;
+            }
+            at = end + 1;
+        } while (at < parameters.size());
+        rendition = foreground == 0 && background == 0 && !blinking
+                        ? ""
+                        : "0;" + std::to_string(foreground) + ';' + std::to_string(background) +
+                              (blinking ? ";5" : "");
+    }
 
     void Take(const std::string& text) {
         for (size_t i = 0; i < text.size();) {
@@ -42,13 +72,14 @@ struct TerminalModel {
                 switch (text[end]) {
                 case 'A': line -= std::min<size_t>(line, n); break;
                 case 'B': line = std::min(line + n, lines.size() - 1); break;
+                case 'C': column += n; break;
                 case 'G': column = n - 1; break;
                 case 'H': line = column = 0; break;
                 case 'J':
                     lines.assign(1, {});
                     ++clears;
                     break;
-                case 'm': rendition = parameters == "0" ? "" : parameters; break;
+                case 'm': SelectGraphicRendition(parameters); break;
                 default: ADD_FAILURE() << "unexpected sequence " << text.substr(i, end - i + 1);
                 }
                 i = end + 1;
@@ -57,7 +88,7 @@ struct TerminalModel {
                 while (i + length < text.size() && (text[i + length] & 0xC0) == 0x80) ++length;
                 std::vector<Cell>& cells = lines[line];
                 if (cells.size() <= column) cells.resize(column + 1);
-                cells[column++] = {text.substr(i, length), rendition};
+                cells[column++] = {text.substr(i, length), rendition, background};
                 i += length;
             }
         }
@@ -71,6 +102,7 @@ struct TerminalModel {
         return text;
     }
     std::string RenditionAt(size_t at, size_t column) const { return lines[at][column].rendition; }
+    int BackgroundAt(size_t at, size_t column) const { return lines[at][column].background; }
 };
 
 class LiveScreenTest : public ::testing::Test {
@@ -108,6 +140,38 @@ TEST(IndexedRendition, UsesTheTerminalsSlotsForTheVgaColours) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(IndexedRendition(c.attribute, c.blink), c.rendition) << int(c.attribute);
+    }
+}
+
+TEST(RenditionChange, SendsOnlyWhatDiffersAndForABlankOnlyItsBackground) {
+    const TerminalRendition plain{};
+    const TerminalRendition blueOnRed{34, 41, false};
+    const TerminalRendition blinking{34, 41, true};
+    struct Case {
+        const char* name;
+        std::optional<TerminalRendition> from;
+        TerminalRendition to;
+        bool blank;
+        const char* change;
+        TerminalRendition inForce;
+    };
+    const Case cases[] = {
+        {"from nothing known", std::nullopt, blueOnRed, false, "\x1b[0;34;41m", blueOnRed},
+        {"the same", blueOnRed, blueOnRed, false, "", blueOnRed},
+        {"foreground", blueOnRed, {97, 41, false}, false, "\x1b[97m", {97, 41, false}},
+        {"background", blueOnRed, {34, 100, false}, false, "\x1b[100m", {34, 100, false}},
+        {"blinking on", blueOnRed, blinking, false, "\x1b[5m", blinking},
+        {"blinking off", blinking, blueOnRed, false, "\x1b[25m", blueOnRed},
+        {"a blank", blinking, {30, 40, false}, true, "\x1b[40m", {34, 40, true}},
+        {"a blank on the same background", blueOnRed, {37, 41, true}, true, "", blueOnRed},
+        {"the default colours", blueOnRed, plain, false, "\x1b[0m", plain},
+        {"the default colours again", plain, plain, false, "", plain},
+        {"from the default colours", plain, blueOnRed, false, "\x1b[34;41m", blueOnRed},
+    };
+    for (const Case& c : cases) {
+        TerminalRendition inForce;
+        EXPECT_EQ(RenditionChange(c.from, c.to, c.blank, inForce), c.change) << c.name;
+        EXPECT_EQ(inForce, c.inForce) << c.name;
     }
 }
 
@@ -159,7 +223,8 @@ TEST_F(LiveScreenTest, AClearOfTheScreenClearsTheTerminalAndDrawingStartsAtItsTo
     CallVideoBios(home);
     terminal.Take(screen.Follow(pc, true));
     EXPECT_EQ(terminal.clears, 1);
-    EXPECT_EQ(terminal.RenditionAt(0, 0), "0;37;44") << "the blanks keep their colour";
+    // A blank's foreground does not show: only its background is sent.
+    EXPECT_EQ(terminal.BackgroundAt(0, 0), 44) << "the blanks keep their colour";
     EXPECT_EQ(terminal.lines.size(), 25u);
     Write("after");
     terminal.Take(screen.Follow(pc, false));

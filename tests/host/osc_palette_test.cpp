@@ -48,7 +48,7 @@ TEST(OscPalette, PutsBackInTheTerminalsOwnWordsOrResetsWhatItDidNotTell) {
         {"default colours", palette.PutBackDefaultColours(),
          "\x1b]110\x1b\\\x1b]11;rgb:10/20/30\x1b\\"},
         {"set slot", palette.SetSlot(12, {255, 0, 0x2A}), "\x1b]4;12;rgb:ff/00/2a\x1b\\"},
-        {"set default colours", palette.SetDefaultColours({1, 2, 3}, {4, 5, 6}),
+        {"set default colours", palette.SetDefaultColours(Rgb8{1, 2, 3}, Rgb8{4, 5, 6}),
          "\x1b]10;rgb:01/02/03\x1b\\\x1b]11;rgb:04/05/06\x1b\\"},
         {"reset", palette.Reset(), ResetAllColours()},
     };

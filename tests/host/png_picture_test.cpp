@@ -13,6 +13,7 @@
 
 #include "host/run/host_run.h"
 #include "host/picture/png_file.h"
+#include "platform/emu/machine.h"
 
 namespace {
 
@@ -106,6 +107,22 @@ TEST_F(PngPicture, APictureThatCannotBeWrittenIsReportedAndFailsTheRun) {
     EXPECT_EQ(Run({"/T"}, "/nonexistent-directory/screen.png"), kPictureNotWrittenExit);
     EXPECT_EQ(notes.str(),
               "textpal: cannot write /nonexistent-directory/screen.png: No such file or directory\n");
+}
+
+// A small picture (a screen of one short line) stays in the file's buffer until it is closed:
+// only the close finds the disk full.
+TEST_F(PngPicture, APictureOnAFullDiskIsReportedAndFailsTheRun) {
+    EXPECT_EQ(Run({"/R", "1"}, "/dev/full"), kPictureNotWrittenExit);
+    EXPECT_EQ(notes.str(), "textpal: cannot write /dev/full: No space left on device\n");
+}
+
+TEST_F(PngPicture, ARunThatEndsInAGraphicsModeSaysThatItHasNoPicture) {
+    unlink(path.c_str());
+    emu::Machine& pc = FreshPc();
+    pc.SetModeForTest(0x13);
+    EXPECT_FALSE(WritePictureIfAsked(pc, {{}, "C:\\TEXTPAL.COM", ColourDepth::None, path}, notes));
+    EXPECT_EQ(notes.str(), "textpal: no picture written to " + path + ": the screen is in graphics mode\n");
+    EXPECT_NE(access(path.c_str(), F_OK), 0) << "no file made";
 }
 
 TEST(PngFile, WritesEveryPixelOfTheImage) {

@@ -23,11 +23,12 @@ TerminalReply Colour(int oscNumber, std::optional<int> slot, const std::string& 
     return {Kind::Colour, oscNumber, slot, colour};
 }
 
-TEST(TerminalReplyReader, ReadsEachFormOfReplyAndPassesOverTheRest) {
+TEST(TerminalReplyReader, ReadsEachFormOfReplyAndKeepsWhatWasTyped) {
     struct Case {
         const char* what;
         std::string bytes;
         std::vector<TerminalReply> replies;
+        std::string typed = "";  // what the user typed among the replies
     };
     const Case cases[] = {
         {"slot named, ended by ST", "\x1b]4;1;rgb:ffff/0000/0000\x1b\\",
@@ -41,8 +42,11 @@ TEST(TerminalReplyReader, ReadsEachFormOfReplyAndPassesOverTheRest) {
         {"answer then attributes", "\x1b]4;3;rgb:1/2/3\x1b\\\x1b[?64;1;2;6c",
          {Colour(kSlot, 3, "rgb:1/2/3"), kAttributes}},
         {"typed keys around replies", "ab\x1b]4;0;rgb:0/0/0\x07xy\x1b[?1c\r",
-         {Colour(kSlot, 0, "rgb:0/0/0"), kAttributes}},
-        {"other sequences", "\x1b[12;5R\x1b]52;c;aGk=\x07\x1b[c\x1bOP", {}},
+         {Colour(kSlot, 0, "rgb:0/0/0"), kAttributes}, "abxy\r"},
+        {"other sequences: keys", "\x1b[12;5R\x1b]52;c;aGk=\x07\x1b[A\x1bOP", {},
+         "\x1b[12;5R\x1b[A\x1bOP"},
+        {"ended by a lone ESC (urxvt)", "\x1b]4;2;rgb:00/ff/00\x1b\x1b[?1;2c",
+         {Colour(kSlot, 2, "rgb:00/ff/00"), kAttributes}},
         {"not a colour text", "\x1b]4;1;#ff0000\x1b\\\x1b]4;1;rgb:ff/00\x07", {}},
         {"bad slot", "\x1b]4;x;rgb:ff/00/00\x07\x1b]4;1234;rgb:ff/00/00\x07", {}},
         {"reply broken off by another", "\x1b]4;1;rgb:ff\x1b[?1c", {kAttributes}},
@@ -63,6 +67,8 @@ TEST(TerminalReplyReader, ReadsEachFormOfReplyAndPassesOverTheRest) {
     for (const Case& c : cases) {
         TerminalReplyReader reader;
         EXPECT_EQ(reader.Feed(c.bytes), c.replies) << c.what;
+        EXPECT_EQ(reader.TakeTyped(), c.typed) << c.what;
+        EXPECT_EQ(reader.TakeTyped(), "") << c.what << ": taken out";
     }
 }
 

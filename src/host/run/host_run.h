@@ -14,6 +14,7 @@ struct HostRun {
     std::string dosProgramPath;          // argument 0 as the program sees it
     ColourDepth colourDepth;             // how the screen is drawn: plain text or in colour
     std::string pngFile;                 // where to keep a picture of the screen; empty: none
+    int terminalFd = -1;  // the terminal a run in terminal mode draws on, put back on a signal
     emu::KeyboardFeed* keyboard = nullptr;  // where the program's keys come from; none: no keys
     int linuxConsoleFd = -1;  // the Linux console shown on (its cursor sizes, its speaker); -1: none
 };

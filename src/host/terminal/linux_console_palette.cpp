@@ -23,11 +23,16 @@ const char* const kReloadPalette = "\x1b]R";
 
 }  // namespace
 
-std::string ConsoleRendition(uint8_t attribute, bool blinkEnabled) {
+TerminalRendition ConsoleColours(uint8_t attribute, bool blinkEnabled) {
     const AttributeColours colours = ColoursOf(attribute, blinkEnabled);
     const uint8_t background = AnsiSlotOfTextColour(colours.background);
-    return "\x1b[0;" + std::to_string(ForegroundSgr(AnsiSlotOfTextColour(colours.foreground))) +
-           ';' + std::to_string(40 + (background & 7)) + (background >= 8 ? ";5m" : "m");
+    return {ForegroundSgr(AnsiSlotOfTextColour(colours.foreground)), 40 + (background & 7),
+            background >= 8};
+}
+
+std::string ConsoleRendition(uint8_t attribute, bool blinkEnabled) {
+    TerminalRendition inForce;
+    return RenditionChange(std::nullopt, ConsoleColours(attribute, blinkEnabled), false, inForce);
 }
 
 std::optional<StartColours> LinuxConsolePalette::ReadStartColours() {
@@ -59,7 +64,9 @@ std::string LinuxConsolePalette::PutBackSlot(uint8_t ansiSlot) {
     return SetSlot(ansiSlot, map_[ansiSlot]);
 }
 
-std::string LinuxConsolePalette::SetDefaultColours(Rgb8, Rgb8) { return ""; }
+std::string LinuxConsolePalette::SetDefaultColours(std::optional<Rgb8>, std::optional<Rgb8>) {
+    return "";
+}
 
 std::string LinuxConsolePalette::PutBackDefaultColours() { return ""; }
 
@@ -102,4 +109,4 @@ void LinuxConsolePalette::KeepColours() {
     }
 }
 
-Rendition LinuxConsolePalette::TextRendition() const { return ConsoleRendition; }
+Rendition LinuxConsolePalette::TextRendition() const { return ConsoleColours; }

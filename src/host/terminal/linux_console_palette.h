@@ -23,7 +23,8 @@ public:
     std::string SetSlot(uint8_t ansiSlot, Rgb8 colour) override;
     std::string PutBackSlot(uint8_t ansiSlot) override;
     // Nothing: the default colours are colours 7 and 0, which change as slots.
-    std::string SetDefaultColours(Rgb8 foreground, Rgb8 background) override;
+    std::string SetDefaultColours(std::optional<Rgb8> foreground,
+                                  std::optional<Rgb8> background) override;
     std::string PutBackDefaultColours() override;
     // On a framebuffer deeper than 8 bits a pixel: the screen drawn afresh.
     std::string ShowChanges() override;
@@ -47,7 +48,9 @@ private:
     bool redraw_ = false;
 };
 
-// The SGR sequence for a text attribute on the console: foreground 30-37 or 90-97, background
-// 40-47, and SGR 5 for a bright background (the console has no 100-107). A blinking cell is
-// drawn in its visible phase, steady.
+// A text attribute on the console: foreground 30-37 or 90-97, background 40-47, and SGR 5 for a
+// bright background (the console has no 100-107). A blinking cell is drawn in its visible
+// phase, steady.
+TerminalRendition ConsoleColours(uint8_t attribute, bool blinkEnabled);
+// The whole SGR sequence for it, from the default rendition on.
 std::string ConsoleRendition(uint8_t attribute, bool blinkEnabled);

@@ -20,21 +20,50 @@ constexpr emu::Cell kPlainCell = {0x20, kPlainAttribute};
 
 int ForegroundSgr(uint8_t ansiSlot) { return ansiSlot < 8 ? 30 + ansiSlot : 90 + ansiSlot - 8; }
 
-std::string IndexedRendition(uint8_t attribute, bool blinkEnabled) {
+TerminalRendition IndexedColours(uint8_t attribute, bool blinkEnabled) {
     const AttributeColours colours = ColoursOf(attribute, blinkEnabled);
     const uint8_t foreground = AnsiSlotOfTextColour(colours.foreground);
     const uint8_t background = AnsiSlotOfTextColour(colours.background);
-    const int backgroundCode = background < 8 ? 40 + background : 100 + background - 8;
-    return "\x1b[0;" + std::to_string(ForegroundSgr(foreground)) + ';' +
-           std::to_string(backgroundCode) + (colours.blinking ? ";5m" : "m");
+    return {ForegroundSgr(foreground), background < 8 ? 40 + background : 100 + background - 8,
+            colours.blinking};
+}
+
+std::string IndexedRendition(uint8_t attribute, bool blinkEnabled) {
+    TerminalRendition inForce;
+    return RenditionChange(std::nullopt, IndexedColours(attribute, blinkEnabled), false, inForce);
+}
+
+std::string RenditionChange(const std::optional<TerminalRendition>& from,
+                            const TerminalRendition& to, bool blank,
+                            TerminalRendition& inForce) {
+    inForce = to;
+    if (to == TerminalRendition{}) return from == to ? "" : "\x1b[0m";
+    std::string parameters;
+    auto add = [&parameters](int code) { parameters += ';' + std::to_string(code); };
+    if (!from) {
+        parameters = "0";  // from nothing known: all of it
+        if (to.foreground) add(*to.foreground);
+        if (to.background) add(*to.background);
+        if (to.blinking) add(5);
+        return "\x1b[" + parameters + 'm';
+    }
+    if (blank) {
+        inForce.foreground = from->foreground;
+        inForce.blinking = from->blinking;
+    } else {
+        if (to.foreground != from->foreground) add(to.foreground.value_or(39));
+        if (to.blinking != from->blinking) add(to.blinking ? 5 : 25);
+    }
+    if (to.background != from->background) add(to.background.value_or(49));
+    return parameters.empty() ? "" : "\x1b[" + parameters.substr(1) + 'm';
 }
 
 LiveScreen::LiveScreen(unsigned terminalColumns, Rendition rendition)
     : terminalColumns_(terminalColumns), renditionOf_(rendition), lines_(1) {}
 
 std::string LiveScreen::PlainColours() {
-    if (rendition_ == kDefaultColours) return "";
-    rendition_ = kDefaultColours;
+    if (rendition_ == TerminalRendition{}) return "";
+    rendition_ = TerminalRendition{};
     return "\x1b[0m";
 }
 
@@ -62,15 +91,15 @@ std::string LiveScreen::MoveTo(size_t line, unsigned column) {
         cursorColumn_ = 0;
     }
     const std::optional<unsigned> gapStart = cursorColumn_;
+    const std::optional<int> background = rendition_ ? rendition_->background : std::nullopt;
+    const bool plainBackground =
+        rendition_ && (!background || background == renditionOf_(kPlainAttribute, blink_).background);
     if (gapStart && column > *gapStart && PlainBetween(line, *gapStart, column)) {
-        // A gap of blanks on the line is written as blanks, so that the line reads as text: in
-        // light grey on black when drawing in indexed colours, else in the default colours.
-        if (rendition_ != kDefaultColours) {
-            const std::string plain = renditionOf_(kPlainAttribute, blink_);
-            if (plain != rendition_) text += plain;
-            rendition_ = plain;
-        }
-        text += std::string(column - *gapStart, ' ');
+        // A gap of blanks on the line: written as blanks where the background in force is the
+        // blanks' own (black or the default), so that the line reads as text; else passed over.
+        const unsigned gap = column - *gapStart;
+        text += plainBackground ? std::string(gap, ' ')
+                                : "\x1b[" + (gap > 1 ? std::to_string(gap) : "") + 'C';
         cursorColumn_ = column;
     } else if (cursorColumn_ != column) {
         text += column == 0 ? "\r" : "\x1b[" + std::to_string(column + 1) + 'G';
@@ -92,11 +121,12 @@ std::string LiveScreen::Draw(emu::Cell cell, bool blink) {
     if (IsPlainBlank(cell)) {
         text += PlainColours();
     } else {
-        const std::string rendition = renditionOf_(cell.attribute, blink);
-        if (rendition != rendition_) {
-            text += rendition;
-            rendition_ = rendition;
-        }
+        // A blank sets only its background, unless everything is to be set anyway.
+        const bool blank = (cell.character == ' ' || cell.character == 0x00) && rendition_ &&
+                           rendition_ != TerminalRendition{};
+        TerminalRendition inForce;
+        text += RenditionChange(rendition_, renditionOf_(cell.attribute, blink), blank, inForce);
+        rendition_ = inForce;
     }
     text += Cp437Glyph(cell.character);
     // Draw follows MoveTo, which leaves the cursor's column known.

@@ -11,20 +11,39 @@
 
 #include "platform/emu/machine.h"
 
-// The SGR sequence that gives a text attribute's colours under a blink setting.
-using Rendition = std::string (*)(uint8_t attribute, bool blinkEnabled);
-// The SGR sequence for a text attribute in the terminal's indexed colours: foreground 30-37 or
-// 90-97, background 40-47 (or 100-107 for a bright background when attribute bit 7 does not
-// blink), SGR 5 when it blinks. The VGA's colour order is turned into the terminal's.
-std::string IndexedRendition(uint8_t attribute, bool blinkEnabled);
+// A rendition as SGR gives it: colour codes (30-37 or 90-97, 40-47 or 100-107; nothing for the
+// terminal's default colours) and blinking.
+struct TerminalRendition {
+    std::optional<int> foreground;
+    std::optional<int> background;
+    bool blinking = false;
+    bool operator==(const TerminalRendition&) const = default;
+};
+
+// The shortest SGR sequence that takes the terminal from a rendition (not known: nothing) to
+// another: only what differs, and for a blank, whose foreground and blinking do not show, only
+// its background. Gives the rendition then in force.
+std::string RenditionChange(const std::optional<TerminalRendition>& from,
+                            const TerminalRendition& to, bool blank,
+                            TerminalRendition& inForce);
+
+// The rendition that gives a text attribute's colours under a blink setting.
+using Rendition = TerminalRendition (*)(uint8_t attribute, bool blinkEnabled);
 // SGR 30-37 or 90-97: the foreground in one of the terminal's 16 slots.
 int ForegroundSgr(uint8_t ansiSlot);
+
+// A text attribute in the terminal's indexed colours: foreground 30-37 or 90-97, background
+// 40-47 (or 100-107 for a bright background when attribute bit 7 does not blink), blinking when
+// it blinks. The VGA's colour order is turned into the terminal's.
+TerminalRendition IndexedColours(uint8_t attribute, bool blinkEnabled);
+// The whole SGR sequence for it, from the default rendition on.
+std::string IndexedRendition(uint8_t attribute, bool blinkEnabled);
 
 class LiveScreen {
 public:
     // terminalColumns: the terminal's width (cells past it are not drawn); 0 when unknown.
     // rendition: how the terminal is told a cell's colours.
-    explicit LiveScreen(unsigned terminalColumns, Rendition rendition = IndexedRendition);
+    explicit LiveScreen(unsigned terminalColumns, Rendition rendition = IndexedColours);
 
     // The control sequences and text that bring the terminal up to the machine's screen: each
     // cell that differs from what the terminal shows is drawn; rows the screen scrolled up stay
@@ -57,8 +76,8 @@ private:
     size_t scrolledOffSeen_ = 0;
     size_t cursorLine_ = 0;
     std::optional<unsigned> cursorColumn_ = 0;  // not known after the terminal's last column
-    // The SGR sequence in force; not known after the blink setting changed.
-    static constexpr const char* kDefaultColours = "";  // what is in force after SGR 0
-    std::optional<std::string> rendition_ = kDefaultColours;
+    // The rendition in force; not known after the blink setting changed.
+    std::optional<TerminalRendition> rendition_ = TerminalRendition{};
     bool blink_ = true;
 };
+

@@ -29,9 +29,10 @@ std::string OscPalette::PutBackSlot(uint8_t ansiSlot) {
     return text ? SetSlotColour(ansiSlot, *text) : ResetSlotColour(ansiSlot);
 }
 
-std::string OscPalette::SetDefaultColours(Rgb8 foreground, Rgb8 background) {
-    return SetDefaultColour(true, ColourText(foreground)) +
-           SetDefaultColour(false, ColourText(background));
+std::string OscPalette::SetDefaultColours(std::optional<Rgb8> foreground,
+                                          std::optional<Rgb8> background) {
+    return (foreground ? SetDefaultColour(true, ColourText(*foreground)) : "") +
+           (background ? SetDefaultColour(false, ColourText(*background)) : "");
 }
 
 std::string OscPalette::PutBackDefaultColours() {

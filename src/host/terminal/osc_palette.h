@@ -17,7 +17,8 @@ public:
     std::optional<StartColours> ReadStartColours() override;
     std::string SetSlot(uint8_t ansiSlot, Rgb8 colour) override;
     std::string PutBackSlot(uint8_t ansiSlot) override;
-    std::string SetDefaultColours(Rgb8 foreground, Rgb8 background) override;
+    std::string SetDefaultColours(std::optional<Rgb8> foreground,
+                                  std::optional<Rgb8> background) override;
     std::string PutBackDefaultColours() override;
     std::string Reset() override;
 

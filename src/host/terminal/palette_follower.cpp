@@ -60,13 +60,25 @@ std::string PaletteFollower::SlotChange(uint8_t textColour, emu::Rgb colour) con
                                         : palette_.SetSlot(slot, EightBitColour(colour));
 }
 
-std::string PaletteFollower::DefaultColoursChange() const {
+bool PaletteFollower::DefaultColoursTold() const {
     // Default colours the terminal did not tell are left alone: nothing could put them back
     // where the terminal ignores OSC 110 and 111 (rxvt-unicode, which does not tell them either).
-    if (!startForeground_ || !startBackground_) return "";
-    if (fadeShift_ == 0) return palette_.PutBackDefaultColours();
-    return palette_.SetDefaultColours(DarkenedDefault(*startForeground_, fadeShift_),
-                                      DarkenedDefault(*startBackground_, fadeShift_));
+    return startForeground_ && startBackground_;
+}
+
+std::string PaletteFollower::DarkenedDefaults(bool onlyChanged) const {
+    if (!DefaultColoursTold()) return "";
+    const Rgb8 foreground = DarkenedDefault(*startForeground_, fadeShift_);
+    const Rgb8 background = DarkenedDefault(*startBackground_, fadeShift_);
+    auto changed = [onlyChanged](Rgb8 colour, const std::optional<Rgb8>& shown) {
+        return onlyChanged && shown == colour ? std::nullopt : std::optional<Rgb8>(colour);
+    };
+    return palette_.SetDefaultColours(changed(foreground, foregroundShown_),
+                                      changed(background, backgroundShown_));
+}
+
+std::string PaletteFollower::PutBackDefaults() const {
+    return DefaultColoursTold() ? palette_.PutBackDefaultColours() : "";
 }
 
 std::string PaletteFollower::Follow(const emu::Machine& machine) {
@@ -79,19 +91,44 @@ std::string PaletteFollower::Follow(const emu::Machine& machine) {
     const int shift = DarkeningShift(beforeFade_, now);
     if (shift == 0) beforeFade_ = now;
     if (shift != fadeShift_) {
+        const bool wasFading = fadeShift_ != 0;
         fadeShift_ = shift;
-        text += DefaultColoursChange();
+        if (shift == 0) {
+            text += PutBackDefaults();
+            foregroundShown_.reset();
+            backgroundShown_.reset();
+        } else if (DefaultColoursTold()) {
+            text += DarkenedDefaults(wasFading);
+            foregroundShown_ = DarkenedDefault(*startForeground_, shift);
+            backgroundShown_ = DarkenedDefault(*startBackground_, shift);
+        }
     }
     return text.empty() ? text : text + palette_.ShowChanges();
 }
 
-std::string PaletteFollower::PutBack(const emu::Machine& machine) {
-    std::string text = Follow(machine);
-    if (fadeShift_ == 0) return text;
+std::string PaletteFollower::PutBackText() const {
+    if (fadeShift_ == 0) return "";
+    std::string text;
     for (uint8_t c = 0; c < shown_.size(); ++c) {
         if (beforeFade_[c] != shown_[c]) text += SlotChange(c, beforeFade_[c]);
     }
+    return text + PutBackDefaults() + palette_.ShowChanges();
+}
+
+std::string PaletteFollower::ResumeText() const {
+    if (fadeShift_ == 0) return "";
+    std::string text;
+    for (uint8_t c = 0; c < shown_.size(); ++c) {
+        if (beforeFade_[c] != shown_[c]) text += SlotChange(c, shown_[c]);
+    }
+    return text + DarkenedDefaults(false) + palette_.ShowChanges();
+}
+
+std::string PaletteFollower::PutBack(const emu::Machine& machine) {
+    std::string text = Follow(machine) + PutBackText();
     shown_ = beforeFade_;
     fadeShift_ = 0;
-    return text + DefaultColoursChange() + palette_.ShowChanges();
+    foregroundShown_.reset();
+    backgroundShown_.reset();
+    return text;
 }

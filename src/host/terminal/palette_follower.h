@@ -21,17 +21,29 @@ public:
     // The control sequences that make the terminal show what the machine shows now: a slot set
     // for each text colour that changed (put back to the terminal's own when a colour comes back
     // to where it started). While the 16 colours are the colours before a fade, darkened together
-    // by the same shift, the terminal's default foreground and background darken by it too, when
-    // the terminal told them both; they come back when the fade ends.
+    // by the same shift, the terminal's default foreground and background darken by it too; they
+    // come back when the fade ends.
     std::string Follow(const emu::Machine& machine);
 
     // At the end of the run: what Follow gives, and when the run ended in the middle of a fade
     // (Ctrl-C), the colours as they were before the fade and the default colours back.
     std::string PutBack(const emu::Machine& machine);
 
+    // Without changing what is known of the terminal: what would put it back now that the
+    // terminal shows what Follow gave (the colours before the fade and the default colours, in
+    // the middle of one; nothing outside one), and what then brings back what it shows now.
+    // For a signal that ends or stops the program.
+    std::string PutBackText() const;
+    std::string ResumeText() const;
+
 private:
     std::string SlotChange(uint8_t textColour, emu::Rgb colour) const;
-    std::string DefaultColoursChange() const;
+    // Whether the terminal told both its default colours: only then are they darkened in a fade.
+    bool DefaultColoursTold() const;
+    // The default colours darkened as far as the fade is; onlyChanged: leaves out one the
+    // terminal shows already.
+    std::string DarkenedDefaults(bool onlyChanged) const;
+    std::string PutBackDefaults() const;
 
     TerminalPalette& palette_;
     std::optional<Rgb8> startForeground_;
@@ -40,6 +52,9 @@ private:
     TextColours shown_{};       // what the terminal was last told
     TextColours beforeFade_{};  // the colours the last fade started from (the colours now outside one)
     int fadeShift_ = 0;         // how far the default colours are darkened now (0: not at all)
+    // The darkened default colours the terminal was last told in this fade.
+    std::optional<Rgb8> foregroundShown_;
+    std::optional<Rgb8> backgroundShown_;
 };
 
 // The colours the machine shows for text colours 0-15: palette register, then DAC entry.

@@ -2,10 +2,10 @@
 
 #include <errno.h>
 #include <poll.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include "host/terminal/keys.h"
+#include "host/terminal/terminal_restore.h"
 
 namespace {
 
@@ -13,46 +13,6 @@ namespace {
 // a loop does not keep a processor busy.
 constexpr int kCheckWaitMs = 1;
 constexpr uint16_t kCtrlBreakKey = 0x0000;
-
-// The terminal in raw mode, for the signal handlers: its descriptor and both settings. Only
-// one keyboard has it in raw mode at a time.
-int rawFd = -1;
-termios rawSaved{};
-termios rawSettings{};
-constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGQUIT};
-
-// A signal that ends the process: the terminal is put back, then the signal does what it does
-// by default.
-void PutBackAndEnd(int signal) {
-    if (rawFd >= 0) tcsetattr(rawFd, TCSANOW, &rawSaved);
-    ::signal(signal, SIG_DFL);
-    raise(signal);
-}
-
-// Ctrl-Z: the terminal is put back while the process is stopped, and raw again when it goes on.
-void PutBackAndStop(int) {
-    if (rawFd >= 0) tcsetattr(rawFd, TCSANOW, &rawSaved);
-    ::signal(SIGTSTP, SIG_DFL);
-    raise(SIGTSTP);
-}
-
-void RawAgain(int) {
-    if (rawFd >= 0) tcsetattr(rawFd, TCSANOW, &rawSettings);
-    ::signal(SIGTSTP, PutBackAndStop);
-}
-
-void HandleSignals(bool raw) {
-    struct sigaction action = {};
-    sigemptyset(&action.sa_mask);
-    for (int signal : kEndingSignals) {
-        action.sa_handler = raw ? PutBackAndEnd : SIG_DFL;
-        sigaction(signal, &action, nullptr);
-    }
-    action.sa_handler = raw ? PutBackAndStop : SIG_DFL;
-    sigaction(SIGTSTP, &action, nullptr);
-    action.sa_handler = raw ? RawAgain : SIG_DFL;
-    sigaction(SIGCONT, &action, nullptr);
-}
 
 }  // namespace
 
@@ -67,19 +27,17 @@ void TerminalKeyboard::EnterRawMode() {
     raw.c_iflag &= static_cast<tcflag_t>(~(ICRNL | INLCR | IGNCR | IXON | ISTRIP));
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
-    rawSaved = saved_;
-    rawSettings = raw;
-    rawFd = fd_;
-    HandleSignals(true);
+    // A signal that ends or stops the process puts the modes back (terminal_restore).
+    const SignalsHeld held;
     raw_ = tcsetattr(fd_, TCSANOW, &raw) == 0;
-    if (!raw_) Restore();
+    if (raw_) terminal_restore::SetModes(fd_, saved_, raw);
 }
 
 void TerminalKeyboard::Restore() {
-    if (rawFd != fd_) return;
-    HandleSignals(false);
-    rawFd = -1;
-    if (raw_) tcsetattr(fd_, TCSANOW, &saved_);
+    if (!raw_) return;
+    const SignalsHeld held;
+    tcsetattr(fd_, TCSANOW, &saved_);
+    terminal_restore::ClearModes();
     raw_ = false;
 }
 

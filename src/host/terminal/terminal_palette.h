@@ -30,8 +30,10 @@ public:
     virtual std::string SetSlot(uint8_t ansiSlot, Rgb8 colour) = 0;
     // What gives a slot back the colour it had at the start, as the terminal itself had it.
     virtual std::string PutBackSlot(uint8_t ansiSlot) = 0;
-    // What makes the terminal's default foreground and background these colours.
-    virtual std::string SetDefaultColours(Rgb8 foreground, Rgb8 background) = 0;
+    // What makes the terminal's default foreground and background these colours; one left out
+    // stays as it is.
+    virtual std::string SetDefaultColours(std::optional<Rgb8> foreground,
+                                          std::optional<Rgb8> background) = 0;
     // What gives the default colours back the colours they had at the start.
     virtual std::string PutBackDefaultColours() = 0;
     // What puts every slot and the default colours back to the terminal's own defaults.
@@ -42,5 +44,5 @@ public:
     // it, where the terminal does not by itself.
     virtual void KeepColours() {}
     // How the terminal is told the colours of a text attribute.
-    virtual Rendition TextRendition() const { return IndexedRendition; }
+    virtual Rendition TextRendition() const { return IndexedColours; }
 };

@@ -1,18 +1,22 @@
 // Asking the terminal for its colours: the questions, raw mode and the wait for answers.
 #include "host/terminal/terminal_query.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <memory>
 #include <vector>
 
 #include "host/terminal/osc_colours.h"
 #include "host/terminal/set_probe.h"
 #include "host/terminal/terminal_replies.h"
+#include "host/terminal/terminal_restore.h"
 
 namespace {
 
@@ -38,7 +42,8 @@ int OpenAnswerChannel(int outputFd, bool& ownFd) {
 }
 
 // Raw mode for reading answers: no echo and no line editing, reads that return what is there.
-// Signals stay on, so Ctrl-C still reaches the program. The settings are put back when it ends.
+// Signals stay on, so Ctrl-C still reaches the program. A signal that ends or stops the program
+// puts the modes back (terminal_restore), and so does End.
 class RawMode {
 public:
     explicit RawMode(int fd) : fd_(fd) {
@@ -47,14 +52,21 @@ public:
         raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
         raw.c_cc[VMIN] = 0;
         raw.c_cc[VTIME] = 0;
+        const SignalsHeld held;
         active_ = tcsetattr(fd_, TCSANOW, &raw) == 0;
+        if (active_) terminal_restore::SetModes(fd_, saved_, raw);
     }
-    ~RawMode() {
-        if (active_) tcsetattr(fd_, TCSANOW, &saved_);
-    }
+    ~RawMode() { End(); }
     RawMode(const RawMode&) = delete;
     RawMode& operator=(const RawMode&) = delete;
     bool Active() const { return active_; }
+    void End() {
+        if (!active_) return;
+        const SignalsHeld held;
+        tcsetattr(fd_, TCSANOW, &saved_);
+        terminal_restore::ClearModes();
+        active_ = false;
+    }
 
 private:
     int fd_;
@@ -71,8 +83,6 @@ bool WriteAll(int fd, const std::string& text) {
     }
     return true;
 }
-
-using Clock = std::chrono::steady_clock;
 
 // What is asked first: the 16 slots.
 std::vector<ColourQuestion> SlotQuestions() {
@@ -105,60 +115,107 @@ std::string QuestionsText(const std::vector<ColourQuestion>& questions) {
     return text;
 }
 
-// Reads replies into answers until every question is closed or the deadline has passed.
-void ReadAnswers(int fd, ColourAnswers& answers, Clock::time_point deadline) {
-    TerminalReplyReader reader;
-    while (!answers.AllClosed()) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (left <= 0) return;
-        pollfd ready = {fd, POLLIN, 0};
-        const int polled = poll(&ready, 1, static_cast<int>(left));
-        if (polled < 0 && errno != EINTR) return;
-        if (polled <= 0) continue;
-        char bytes[256];
-        const ssize_t n = read(fd, bytes, sizeof bytes);
-        if (n < 0 && errno != EINTR && errno != EAGAIN) return;
-        if (n == 0 && (ready.revents & (POLLHUP | POLLERR)) != 0) return;
-        for (const TerminalReply& reply : reader.Feed(std::string_view(bytes, n > 0 ? n : 0))) {
-            answers.Add(reply);
+using Clock = std::chrono::steady_clock;
+
+// The questions asked and what is known of their answers, from the questions until the last
+// answer has come or the program ends. The questions go in rounds (see AskInTurn); answers are
+// those of the round asked last, as a round starts only when the one before it is closed.
+struct Asking {
+    explicit Asking(int answerFd, bool ownFd)
+        : fd(answerFd), closeFd(ownFd), raw(answerFd), answers(std::vector<ColourQuestion>{}) {}
+    ~Asking() {
+        raw.End();
+        GiveBack(reader.TakeTyped());
+        if (closeFd) close(fd);
+    }
+    Asking(const Asking&) = delete;
+    Asking& operator=(const Asking&) = delete;
+
+    // Reads replies until every question is closed, the deadline has passed, the terminal has
+    // gone or a signal broke the wait off. Returns false in the last two cases.
+    bool ReadUntil(Clock::time_point deadline) {
+        while (!answers.AllClosed()) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            if (left <= 0) return true;
+            pollfd ready = {fd, POLLIN, 0};
+            const int polled = poll(&ready, 1, static_cast<int>(left));
+            if (polled < 0) return false;  // a signal: Ctrl-C, or a stop and continue
+            if (polled == 0) continue;
+            char bytes[256];
+            const ssize_t n = read(fd, bytes, sizeof bytes);
+            if (n < 0 && errno != EINTR && errno != EAGAIN) return false;
+            if (n == 0 && (ready.revents & (POLLHUP | POLLERR)) != 0) return false;
+            for (const TerminalReply& reply : reader.Feed(std::string_view(bytes, n > 0 ? n : 0))) {
+                answers.Add(reply);
+            }
+        }
+        return true;
+    }
+
+    // Asks a round of questions (text) and reads their answers until the deadline. Returns
+    // false when the round is not closed: the deadline passed with answers still owed, or the
+    // round was broken off (brokenOff: not written, the terminal gone, a signal).
+    bool Round(int outputFd, const std::string& text, const std::vector<ColourQuestion>& questions,
+               Clock::time_point deadline) {
+        answers = ColourAnswers(questions);
+        askedAt = Clock::now();
+        brokenOff = !WriteAll(outputFd, text) || !ReadUntil(deadline);
+        return !brokenOff && answers.AllClosed();
+    }
+
+    // Puts keys back into the terminal's input, after its modes are back, so that the shell
+    // reads them as typed. The system may not allow it (TIOCSTI): they are lost then.
+    void GiveBack(const std::string& keys) const {
+        for (const char key : keys) {
+            if (ioctl(fd, TIOCSTI, &key) != 0) return;
         }
     }
-}
 
-// Writes text, which asks the questions, and reads their answers.
-ColourAnswers Converse(int fd, int outputFd, const std::string& text,
-                       const std::vector<ColourQuestion>& questions, Clock::time_point deadline) {
-    ColourAnswers answers(questions);
-    if (WriteAll(outputFd, text)) ReadAnswers(fd, answers, deadline);
-    return answers;
+    int fd;
+    bool closeFd;
+    RawMode raw;
+    TerminalReplyReader reader;
+    ColourAnswers answers;
+    Clock::time_point askedAt;
+    bool brokenOff = false;
+};
+
+// The questions whose answers are still owed after the start, if any.
+std::unique_ptr<Asking> owed;
+
+bool KeysWaiting(int fd) {
+    int waiting = 0;
+    return ioctl(fd, FIONREAD, &waiting) == 0 && waiting > 0;
 }
 
 // The slots' answers, the set probe and the default colours' answers, in that order; nothing
-// when the terminal answered nothing or does not show a colour set.
-std::optional<ColourTexts> AskInTurn(int fd, int outputFd) {
+// when the terminal answered nothing, does not show a colour set, or a round was broken off.
+std::optional<ColourTexts> AskInTurn(Asking& asking, int outputFd) {
     const Clock::time_point deadline =
         Clock::now() + std::chrono::milliseconds(kTerminalAnswerTimeLimitMs);
-    ColourTexts colours;
     const std::vector<ColourQuestion> slots = SlotQuestions();
-    const ColourAnswers slotAnswers = Converse(fd, outputFd, QuestionsText(slots), slots, deadline);
-    if (!slotAnswers.AnyReply()) return std::nullopt;
+    if (!asking.Round(outputFd, QuestionsText(slots), slots, deadline)) return std::nullopt;
+    ColourTexts colours;
+    if (!asking.answers.AnyReply()) return std::nullopt;
     for (const ColourQuestion& question : slots) {
-        AnswerPlace(colours, question) = slotAnswers.AnswerTo(question);
+        AnswerPlace(colours, question) = asking.answers.AnswerTo(question);
     }
 
+    // The put-back goes only after the read-back's answer (or the deadline): a terminal may
+    // answer with what the slot holds when it gets round to answering.
     const SetProbe probe = ChooseSetProbe(colours);
     const ColourQuestion readBack = {osc::kSlotColour, probe.ansiSlot};
-    const ColourAnswers probeAnswer =
-        Converse(fd, outputFd, SetProbeText(probe), {readBack}, deadline);
+    const bool probeClosed = asking.Round(outputFd, SetProbeText(probe), {readBack}, deadline);
     WriteAll(outputFd, probe.putBack);
-    if (!SetShown(probe, probeAnswer.AnswerTo(readBack))) return std::nullopt;
+    if (!probeClosed || !SetShown(probe, asking.answers.AnswerTo(readBack))) return std::nullopt;
 
     const std::vector<ColourQuestion> defaults = DefaultColourQuestions();
-    const ColourAnswers defaultAnswers =
-        Converse(fd, outputFd, QuestionsText(defaults), defaults, deadline);
+    asking.Round(outputFd, QuestionsText(defaults), defaults, deadline);
+    // A default colour not answered in time stays unknown; a signal still breaks the start off.
+    if (asking.brokenOff) return std::nullopt;
     for (const ColourQuestion& question : defaults) {
-        AnswerPlace(colours, question) = defaultAnswers.AnswerTo(question);
+        AnswerPlace(colours, question) = asking.answers.AnswerTo(question);
     }
     return colours;
 }
@@ -166,14 +223,21 @@ std::optional<ColourTexts> AskInTurn(int fd, int outputFd) {
 }  // namespace
 
 std::optional<ColourTexts> AskTerminalColours(int outputFd) {
+    // Only the foreground job may read the terminal; one in the background would be stopped.
+    if (isatty(outputFd) != 1 || tcgetpgrp(outputFd) != getpgrp()) return std::nullopt;
     bool ownFd = false;
     const int fd = OpenAnswerChannel(outputFd, ownFd);
     if (fd < 0) return std::nullopt;
-    std::optional<ColourTexts> colours;
-    {
-        RawMode raw(fd);
-        if (raw.Active()) colours = AskInTurn(fd, outputFd);
-    }
-    if (ownFd) close(fd);
+    auto asking = std::make_unique<Asking>(fd, ownFd);
+    // In raw mode every key typed ahead counts, a line not ended too.
+    if (!asking->raw.Active() || KeysWaiting(fd)) return std::nullopt;
+    std::optional<ColourTexts> colours = AskInTurn(*asking, outputFd);
+    if (!asking->answers.AllClosed()) owed = std::move(asking);
     return colours;
+}
+
+void SettleTerminalAnswers() {
+    if (!owed) return;
+    owed->ReadUntil(owed->askedAt + std::chrono::milliseconds(kLateAnswerLimitMs));
+    owed.reset();
 }

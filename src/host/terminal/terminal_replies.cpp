@@ -2,6 +2,7 @@
 #include "host/terminal/terminal_replies.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "host/terminal/osc_colours.h"
 
@@ -56,7 +57,7 @@ std::vector<TerminalReply> TerminalReplyReader::Feed(std::string_view bytes) {
     size_t at = 0;
     while (at < pending_.size()) {
         if (pending_[at] != kEsc) {
-            ++at;  // not part of a reply
+            typed_ += pending_[at++];  // not part of a reply: typed
             continue;
         }
         if (at + 1 >= pending_.size()) break;  // the rest of the sequence is still to come
@@ -92,16 +93,20 @@ std::vector<TerminalReply> TerminalReplyReader::Feed(std::string_view bytes) {
             if (final >= pending_.size()) break;  // not ended yet
             if (pending_[final] == 'c' && pending_[at + 2] == '?') {
                 replies.push_back({TerminalReply::Kind::DeviceAttributes, 0, std::nullopt, ""});
+            } else {
+                typed_.append(pending_, at, final + 1 - at);  // a key such as an arrow
             }
             at = final + 1;
         } else {
-            ++at;
+            typed_ += pending_[at++];  // a key sent with ESC before it (F1, Alt)
         }
     }
     pending_.erase(0, at);
     if (pending_.size() > kLongestReply) pending_.clear();
     return replies;
 }
+
+std::string TerminalReplyReader::TakeTyped() { return std::exchange(typed_, {}); }
 
 ColourAnswers::ColourAnswers(std::vector<ColourQuestion> questions)
     : questions_(std::move(questions)), answers_(questions_.size()) {}

@@ -25,14 +25,18 @@ struct TerminalReply {
 // Takes the terminal's bytes in pieces of any size and gives back the whole replies found.
 // Colour replies end with ST (ESC \), BEL or a lone ESC that the next reply's ESC follows
 // (rxvt-unicode), and carry a colour text this program reads (rgb:R/G/B); a Device Attributes
-// reply is ESC [ ? ... c. Other bytes and sequences are passed
-// over; a reply cut at the end of a piece waits for the next piece.
+// reply is ESC [ ? ... c. Any other OSC is passed over as a reply that could not be read; every
+// other byte and sequence is kept as a key the user typed. A reply cut at the end of a piece
+// waits for the next piece.
 class TerminalReplyReader {
 public:
     std::vector<TerminalReply> Feed(std::string_view bytes);
+    // The keys typed among the replies so far, taken out.
+    std::string TakeTyped();
 
 private:
     std::string pending_;
+    std::string typed_;
 };
 
 // One question: OSC 4 for a slot (0-15), OSC 10 or 11 for a default colour (no slot).

@@ -5,6 +5,7 @@
 #include "host/terminal/linux_console.h"
 #include "host/terminal/live_screen.h"
 #include "host/terminal/palette_follower.h"
+#include "host/terminal/terminal_restore.h"
 #include "runtime/program_entry.h"
 
 #include <optional>
@@ -18,26 +19,30 @@ std::string WithRedraw(const std::string& colourChanges) {
     return colourChanges.empty() ? colourChanges : colourChanges + '\0';
 }
 
-// Sends each change the machine reports to the terminal as it happens: colours, cells, the
-// cursor's look, and on the Linux console the speaker.
+// Sends the changes the machine reports to the terminal: colours, cells, the cursor's look, and
+// on the Linux console the speaker. They are gathered, and written when the program is about to
+// wait (a fade's next step, a key) and at the end, so that each step shows at once in one
+// write. What puts the terminal back on a signal follows what has been written.
 class TerminalFollower : public emu::MachineObserver {
 public:
     TerminalFollower(const emu::Machine& machine, PaletteFollower& palette, LiveScreen& screen,
-                     std::ostream& terminal, int linuxConsoleFd)
+                     std::ostream& terminal, int terminalFd, int linuxConsoleFd)
         : machine_(machine), palette_(palette), screen_(screen), terminal_(terminal),
-          linuxConsoleFd_(linuxConsoleFd), look_(ShownLook()) {}
+          terminalFd_(terminalFd), linuxConsoleFd_(linuxConsoleFd), look_(ShownLook()) {}
+    ~TerminalFollower() { terminal_restore::ClearTexts(); }
 
-    void PaletteChanged() override { Send(WithRedraw(palette_.Follow(machine_))); }
+    void PaletteChanged() override { pending_ += WithRedraw(palette_.Follow(machine_)); }
     void ScreenChanged(bool cleared) override {
-        std::string text = screen_.Follow(machine_, cleared);
+        pending_ += screen_.Follow(machine_, cleared);
         const CursorLook look = ShownLook();
         if (look != look_) {
             look_ = look;
             lookChanged_ = true;
-            text += screen_.PlaceCursor(machine_) + CursorLookSequence(look, linuxConsoleFd_ >= 0);
+            pending_ +=
+                screen_.PlaceCursor(machine_) + CursorLookSequence(look, linuxConsoleFd_ >= 0);
         }
-        Send(text);
     }
+    void Waiting() override { Flush(); }
     void SpeakerChanged() override {
         if (linuxConsoleFd_ < 0) return;
         // Count 0 is 65536 to the timer: the lowest tone, the nearest KIOCSOUND can sound.
@@ -48,7 +53,7 @@ public:
     }
 
     // Before the program waits for a key: the terminal's cursor where the program's is.
-    void ShowCursor() { Send(screen_.PlaceCursor(machine_)); }
+    void ShowCursor() { Flush(screen_.PlaceCursor(machine_)); }
 
     // At the end: the terminal's own cursor back if the program changed its look, and silence.
     std::string PutBack() {
@@ -56,10 +61,16 @@ public:
         return lookChanged_ ? DefaultCursorSequence(linuxConsoleFd_ >= 0) : "";
     }
 
-    void Send(const std::string& text) {
-        if (text.empty()) return;
-        terminal_ << text;
-        terminal_.flush();
+    // Writes what is gathered, and last after it.
+    void Flush(const std::string& last = "") {
+        pending_ += last;
+        const SignalsHeld held;
+        if (!pending_.empty()) {
+            terminal_ << pending_;
+            terminal_.flush();
+            pending_.clear();
+        }
+        terminal_restore::SetTexts(terminalFd_, palette_.PutBackText(), palette_.ResumeText());
     }
 
 private:
@@ -71,9 +82,11 @@ private:
     PaletteFollower& palette_;
     LiveScreen& screen_;
     std::ostream& terminal_;
+    int terminalFd_;
     int linuxConsoleFd_;
     CursorLook look_;
     bool lookChanged_ = false;
+    std::string pending_;
 };
 
 // The run's keyboard, with the terminal's cursor put where the program's is whenever the
@@ -101,15 +114,15 @@ int RunOnTerminal(emu::Machine& pc, const HostRun& run, TerminalPalette& palette
     const std::string tail = StartEmulatedPc(pc, run, notes);
     PaletteFollower colours(palette, start, pc);
     LiveScreen screen(terminalColumns, palette.TextRendition());
-    TerminalFollower follower(pc, colours, screen, terminal, run.linuxConsoleFd);
+    TerminalFollower follower(pc, colours, screen, terminal, run.terminalFd, run.linuxConsoleFd);
     pc.SetObserver(&follower);
     std::optional<KeyboardShowingCursor> keyboard;
     if (run.keyboard != nullptr) pc.SetKeyboardFeed(&keyboard.emplace(*run.keyboard, follower));
     const uint8_t exitCode = emu::RunProgram(ProgramEntry, tail);
     pc.SetKeyboardFeed(run.keyboard);
     pc.SetObserver(nullptr);
-    follower.Send(screen.Follow(pc, false) + WithRedraw(colours.PutBack(pc)) + follower.PutBack() +
-                  screen.Finish(pc));
+    follower.Flush(screen.Follow(pc, false) + WithRedraw(colours.PutBack(pc)) + follower.PutBack() +
+                   screen.Finish(pc));
     palette.KeepColours();
     if (!WritePictureIfAsked(pc, run, notes)) return kPictureNotWrittenExit;
     return exitCode;

@@ -12,7 +12,9 @@
 // terminal's start colours; every change of the colours and of the screen goes to the terminal
 // at once, the colours through palette. At the end the terminal's colours are what the program
 // left (the colours before a fade that Ctrl-C broke off) and the palette keeps them, and the
-// cursor is on the line below what was drawn. Returns the program's exit code.
+// cursor is on the line below what was drawn. Until then, a signal that ends or stops the
+// program puts the colours back on run.terminalFd first (terminal_restore). Returns the
+// program's exit code.
 int RunOnTerminal(emu::Machine& pc, const HostRun& run, TerminalPalette& palette,
                   const StartColours& start, unsigned terminalColumns, std::ostream& terminal,
                   std::ostream& notes);

@@ -93,6 +93,9 @@ public:
     // Cells or the cursor may differ; cleared when the call blanked the whole screen (a scroll
     // of the whole screen by its height or more, a mode set that clears).
     virtual void ScreenChanged(bool cleared) = 0;
+    // The program is about to wait: for the next timer tick (real time) or for a key. What it
+    // has shown so far should be seen before it waits.
+    virtual void Waiting() {}
     // The speaker may have started, stopped or changed its pitch (ports 42h, 43h, 61h).
     virtual void SpeakerChanged() {}
 

@@ -97,6 +97,8 @@ struct Machine::State {
     std::array<uint8_t, 17> paletteRegisters{};  // 16 palette registers, then overscan
     uint8_t attributeMode = 0;                   // attribute controller mode control register
     uint8_t colourSelect = 0;                    // attribute controller colour select register
+    uint8_t colourPlaneEnable = 0x0F;            // attribute controller register 12h
+    uint8_t horizontalPanning = 0;               // attribute controller register 13h
     uint8_t pelMask = 0xFF;                      // DAC pixel mask (port 3C6h)
     uint16_t textScanLines = 400;  // scan lines the CRT controller shows in the text mode set
     std::array<Rgb, 256> dac{};

@@ -78,6 +78,7 @@ uint32_t Machine::State::ReadTicksByProgram() {
     if (realTime) {
         sameTickReads = count == lastTickRead ? sameTickReads + 1 : 0;
         if (sameTickReads >= 2) {
+            if (observer != nullptr) observer->Waiting();
             std::this_thread::sleep_until(TickBoundary(realStart, count - tickBase + 1ull));
             count = Ticks();
             sameTickReads = 0;

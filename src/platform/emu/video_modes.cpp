@@ -193,6 +193,8 @@ void SetVideoMode(Machine::State& state, uint8_t modeAndFlags) {
 
     state.attributeMode = info->attributeMode;
     state.colourSelect = 0;
+    state.colourPlaneEnable = 0x0F;
+    state.horizontalPanning = graphics ? 0 : 8;  // 9-dot text cells start one dot in
     // The pixel mask is the DAC's too: kept with it (as DOSBox keeps it).
     if ((state.Bda(bda::kVgaFlags) & bda::kVgaFlagsKeepPalette) == 0) {
         state.pelMask = 0xFF;

@@ -12,14 +12,30 @@ constexpr uint8_t kOverscan = 16;  // index of the overscan register in paletteR
 // entries) instead of bits 2-3 giving DAC bits 6-7 (4 pages of 64).
 constexpr uint8_t kAttributeModePages16 = 0x80;
 
-void SetPaletteRegister(Machine::State& state, uint8_t index, uint8_t value) {
-    if (index < kOverscan) state.paletteRegisters[index] = value & 0x3F;
+// The attribute controller's registers by index, as functions 1000h and 1007h reach them:
+// 00h-0Fh the palette, 10h mode control, 11h overscan, 12h colour plane enable, 13h horizontal
+// panning, 14h colour select; nullptr past them.
+uint8_t* AttributeRegister(Machine::State& state, uint8_t index) {
+    switch (index) {
+    case 0x10: return &state.attributeMode;
+    case 0x11: return &state.paletteRegisters[kOverscan];
+    case 0x12: return &state.colourPlaneEnable;
+    case 0x13: return &state.horizontalPanning;
+    case 0x14: return &state.colourSelect;
+    default: return index < kOverscan ? &state.paletteRegisters[index] : nullptr;
+    }
+}
+
+// Function 1000h; a palette register keeps six bits.
+void SetAttributeRegister(Machine::State& state, uint8_t index, uint8_t value) {
+    uint8_t* target = AttributeRegister(state, index);
+    if (target != nullptr) *target = index < kOverscan ? value & 0x3F : value;
 }
 
 // Function 1002h: 16 palette registers and the overscan register from ES:DX.
 void SetAllPaletteRegisters(Machine::State& state, const Registers& regs) {
     for (uint8_t i = 0; i < 16; ++i) {
-        SetPaletteRegister(state, i, state.ReadByte(regs.es, static_cast<uint16_t>(regs.dx + i)));
+        state.paletteRegisters[i] = state.ReadByte(regs.es, static_cast<uint16_t>(regs.dx + i)) & 0x3F;
     }
     state.paletteRegisters[kOverscan] =
         state.ReadByte(regs.es, static_cast<uint16_t>(regs.dx + kOverscan));
@@ -85,12 +101,12 @@ void RunPaletteFunction(Machine::State& state, Registers& regs) {
     const uint8_t bl = LowByte(regs.bx);
     const uint8_t bh = HighByte(regs.bx);
     switch (LowByte(regs.ax)) {
-    case 0x00: SetPaletteRegister(state, bl, bh); break;
+    case 0x00: SetAttributeRegister(state, bl, bh); break;
     case 0x01: state.paletteRegisters[kOverscan] = bh; break;
     case 0x02: SetAllPaletteRegisters(state, regs); break;
     case 0x03: SetBlinking(state, bl); break;
     case 0x07:
-        if (bl < kOverscan) regs.bx = MakeWord(state.paletteRegisters[bl], bl);
+        if (const uint8_t* source = AttributeRegister(state, bl)) regs.bx = MakeWord(*source, bl);
         break;
     case 0x08: regs.bx = MakeWord(state.paletteRegisters[kOverscan], bl); break;
     case 0x09: ReadPaletteRegisters(state, regs); break;

@@ -1,0 +1,99 @@
+// The terminal's way back, kept where a signal handler can reach it.
+#include "host/terminal/terminal_restore.h"
+
+#include <errno.h>
+#include <signal.h>
+#include <string.h>
+#include <unistd.h>
+
+namespace {
+
+// Sixteen colours and two default colours in the longest form a terminal gets take well under
+// this.
+constexpr size_t kLongestText = 2048;
+
+struct Text {
+    char bytes[kLongestText];
+    size_t size = 0;
+};
+
+struct Restore {
+    int modesFd = -1;
+    termios savedModes{};
+    termios rawModes{};
+    int textFd = -1;
+    Text putBack;
+    Text resume;
+};
+
+// Changed only with the handled signals blocked, read only by their handlers.
+Restore restore;
+
+void Keep(Text& text, std::string_view from) {
+    text.size = from.size() <= kLongestText ? from.size() : 0;
+    memcpy(text.bytes, from.data(), text.size);
+}
+
+void WriteAll(int fd, const char* bytes, size_t size) {
+    while (size > 0) {
+        const ssize_t written = write(fd, bytes, size);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return;
+        bytes += written;
+        size -= static_cast<size_t>(written);
+    }
+}
+
+}  // namespace
+
+namespace terminal_restore {
+
+void SetModes(int fd, const termios& savedModes, const termios& rawModes) {
+    restore.savedModes = savedModes;
+    restore.rawModes = rawModes;
+    restore.modesFd = fd;
+}
+
+void ClearModes() { restore.modesFd = -1; }
+
+void SetTexts(int fd, std::string_view putBack, std::string_view resume) {
+    Keep(restore.putBack, putBack);
+    Keep(restore.resume, resume);
+    restore.textFd = fd;
+}
+
+void ClearTexts() { restore.textFd = -1; }
+
+void PutBackNow() {
+    const int savedErrno = errno;
+    if (restore.textFd >= 0) {
+        WriteAll(restore.textFd, restore.putBack.bytes, restore.putBack.size);
+        static constexpr char kDefaultRendition[] = "\x1b[0m";
+        WriteAll(restore.textFd, kDefaultRendition, sizeof kDefaultRendition - 1);
+    }
+    if (restore.modesFd >= 0) tcsetattr(restore.modesFd, TCSADRAIN, &restore.savedModes);
+    errno = savedErrno;
+}
+
+void ResumeNow() {
+    const int savedErrno = errno;
+    if (restore.textFd >= 0) WriteAll(restore.textFd, restore.resume.bytes, restore.resume.size);
+    if (restore.modesFd >= 0) tcsetattr(restore.modesFd, TCSADRAIN, &restore.rawModes);
+    errno = savedErrno;
+}
+
+}  // namespace terminal_restore
+
+sigset_t HandledSignals() {
+    sigset_t signals;
+    sigemptyset(&signals);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP}) sigaddset(&signals, signal);
+    return signals;
+}
+
+SignalsHeld::SignalsHeld() {
+    const sigset_t signals = HandledSignals();
+    sigprocmask(SIG_BLOCK, &signals, &before_);
+}
+
+SignalsHeld::~SignalsHeld() { sigprocmask(SIG_SETMASK, &before_, nullptr); }

@@ -1,0 +1,114 @@
+"""However a run of textpal on a terminal ends or pauses (a signal, Ctrl-C, Ctrl-\\, Ctrl-Z), the
+terminal gets its colours, default colours, modes and rendition back.
+Usage: TEXTPAL=path python3 -m unittest terminal_endings_test
+"""
+import os
+import re
+import signal
+import unittest
+
+import fake_terminal as ft
+
+TEXTPAL = os.environ["TEXTPAL"]
+MID_FADE = b"\x1b]11;rgb:"  # the fade darkens the default background: the fade is under way
+
+
+class SignalsDuringAFade(unittest.TestCase):
+    # how the signal comes, and how the run ends
+    CASES = [
+        ("SIGTERM", dict(signal_number=signal.SIGTERM), ("signal", signal.SIGTERM)),
+        ("SIGHUP", dict(signal_number=signal.SIGHUP), ("signal", signal.SIGHUP)),
+        ("Ctrl-\\", dict(keys=b"\x1c"), ("signal", signal.SIGQUIT)),
+        ("Ctrl-C", dict(keys=b"\x03"), ("exit", 255)),
+    ]
+
+    def test_every_colour_and_mode_is_put_back_and_the_run_ends_as_the_signal_says(self):
+        for name, how, status in self.CASES:
+            with self.subTest(signal=name):
+                run = ft.Terminal(TEXTPAL, ft.XTERM).run(["/F", "1"], [ft.Action(MID_FADE, **how)])
+                self.assertEqual(run.status, status)
+                self.assertEqual(run.colours_after, run.colours_before)
+                self.assertEqual(run.modes_after, run.modes_before)
+                self.assertTrue(run.rendition_plain_at_end)
+
+
+class SignalsDuringTheQuestions(unittest.TestCase):
+    def test_the_terminal_modes_are_put_back(self):
+        for signal_number in (signal.SIGTERM, signal.SIGHUP):
+            with self.subTest(signal=signal_number):
+                run = ft.Terminal(TEXTPAL, ft.SILENT).run(
+                    ["/R", "1"], [ft.Action("questions", signal_number=signal_number)])
+                self.assertEqual(run.status, ("signal", signal_number))
+                self.assertEqual(run.modes_after, run.modes_before)
+
+    def test_ctrl_c_ends_the_run_with_255_before_the_program_runs(self):
+        run = ft.Terminal(TEXTPAL, ft.SILENT).run(
+            ["/W", "1", "63", "0", "0", "/F", "0"], [ft.Action("questions", keys=b"\x03")])
+        self.assertEqual(run.status, ("exit", 255))
+        self.assertEqual(run.modes_after, run.modes_before)
+        self.assertNotIn(b"\x1b[2J", run.output, "the fade ran")
+
+
+class ASignalWhileAProgramReadsKeys(unittest.TestCase):
+    # A program on the console library reads its keys from the terminal in raw mode.
+    @unittest.skipUnless(os.environ.get("KEYVIEW"), "no key-reading program given (KEYVIEW)")
+    def test_the_terminal_modes_are_put_back(self):
+        for signal_number in (signal.SIGTERM, signal.SIGHUP):
+            with self.subTest(signal=signal_number):
+                run = ft.Terminal(os.environ["KEYVIEW"], ft.XTERM).run(
+                    [], [ft.Action("raw", signal_number=signal_number)])
+                self.assertEqual(run.status, ("signal", signal_number))
+                self.assertEqual(run.modes_after, run.modes_before)
+                self.assertTrue(run.rendition_plain_at_end)
+
+
+class ASignalAfterDrawing(unittest.TestCase):
+    def test_the_rendition_is_reset(self):
+        # /B /D leaves blinking bright white on light grey in force; SIGTERM comes in the fade.
+        run = ft.Terminal(TEXTPAL, ft.XTERM).run(
+            ["/B", "/D", "/F", "1"], [ft.Action(MID_FADE, signal_number=signal.SIGTERM)])
+        self.assertEqual(run.status, ("signal", signal.SIGTERM))
+        self.assertTrue(re.search(rb"\x1b\[[0-9;]*5[;m]", run.output), "nothing blinking drawn")
+        self.assertTrue(run.rendition_plain_at_end)
+        self.assertEqual(run.colours_after, run.colours_before)
+
+
+class CtrlZ(unittest.TestCase):
+    def test_the_colours_come_back_while_stopped_and_the_fade_goes_on_after_fg(self):
+        run = ft.Terminal(TEXTPAL, ft.XTERM).run(
+            ["/F", "1"], [ft.Action(MID_FADE, keys=b"\x1a"), ft.Action("stopped", fg=True)])
+        self.assertEqual(run.status, ("exit", 0))
+        self.assertIsNotNone(run.colours_while_stopped, "not stopped")
+        self.assertEqual(run.colours_while_stopped, run.colours_before)
+        self.assertEqual(run.modes_while_stopped, run.modes_before)
+        # After fg the colours are dark again as they were at the stop, and the fade goes on.
+        before, after = run.output[:run.output_at_stop], run.output[run.output_at_stop:]
+        slot4 = rb"\x1b\]4;4;(rgb:[0-9a-f/]+)"
+        darkest_before_stop = re.findall(slot4, before)[-2]  # the last one puts it back
+        self.assertEqual(re.findall(slot4, after)[0], darkest_before_stop)
+        self.assertEqual(run.colours_after, run.colours_before)
+        self.assertTrue(run.rendition_plain_at_end)
+
+
+    def test_the_modes_come_back_while_stopped_during_the_questions(self):
+        run = ft.Terminal(TEXTPAL, ft.SILENT).run(
+            ["/R", "1"], [ft.Action("questions", keys=b"\x1a"), ft.Action("stopped", fg=True)])
+        self.assertEqual(run.status, ("exit", 0))
+        self.assertIsNotNone(run.modes_while_stopped, "not stopped")
+        self.assertEqual(run.modes_while_stopped, run.modes_before)
+        self.assertEqual(run.modes_after, run.modes_before)
+
+
+class SigkillIsRepairedByReset(unittest.TestCase):
+    def test_reset_puts_the_colours_of_a_killed_fade_back(self):
+        terminal = ft.Terminal(TEXTPAL, ft.XTERM)
+        killed = terminal.run(["/F", "1"], [ft.Action(MID_FADE, signal_number=signal.SIGKILL)])
+        self.assertEqual(killed.status, ("signal", signal.SIGKILL))
+        self.assertNotEqual(killed.colours_after, killed.colours_before)
+        reset = terminal.run(["--reset"])
+        self.assertEqual(reset.status, ("exit", 0))
+        self.assertEqual(reset.colours_after, killed.colours_before)
+
+
+if __name__ == "__main__":
+    unittest.main()

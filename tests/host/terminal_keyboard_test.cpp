@@ -126,4 +126,48 @@ TEST(TerminalKeyboardModes, RawModeOnlyOnceTheProgramAsksForKeysAndPutBackAfter)
     close(slave);
 }
 
+// A program waiting for a key has its screen brought up to date first (the observer's
+// Waiting); a key typed as soon as the screen shows must find the terminal raw already, or the
+// terminal's line mode would have turned Enter into a line feed.
+class RawModeWhenWaiting : public emu::MachineObserver {
+public:
+    explicit RawModeWhenWaiting(int fd) : fd_(fd) {}
+    void PaletteChanged() override {}
+    void ScreenChanged(bool) override {}
+    void Waiting() override {
+        termios now{};
+        tcgetattr(fd_, &now);
+        rawWhenWaiting = (now.c_lflag & ICANON) == 0;
+        waited = true;
+    }
+    bool waited = false;
+    bool rawWhenWaiting = false;
+
+private:
+    int fd_;
+};
+
+TEST(TerminalKeyboardModes, TheTerminalIsRawBeforeTheScreenIsBroughtUpToDateForAKeyRead) {
+    int master = -1, slave = -1;
+    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    {
+        TerminalKeyboard keyboard(slave);
+        RawModeWhenWaiting observer(slave);
+        emu::Machine& pc = emu::Pc();
+        pc.PowerOn();
+        pc.SetKeyboardFeed(&keyboard);
+        pc.SetObserver(&observer);
+        ASSERT_EQ(write(master, "\r", 1), 1);  // typed ahead: the read below does not wait
+        Registers regs{0x1000, 0, 0, 0, 0, 0, 0};
+        CallKeyboardBios(regs);
+        pc.SetObserver(nullptr);
+        pc.SetKeyboardFeed(nullptr);
+        EXPECT_TRUE(observer.waited);
+        EXPECT_TRUE(observer.rawWhenWaiting);
+        keyboard.Restore();
+    }
+    close(master);
+    close(slave);
+}
+
 }  // namespace

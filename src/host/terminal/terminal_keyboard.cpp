@@ -84,13 +84,16 @@ bool TerminalKeyboard::Idle() const {
     return ended_ || (!pending_.empty() && std::chrono::steady_clock::now() - lastByte_ >= kKeyTime);
 }
 
+void TerminalKeyboard::KeysAsked(emu::Machine& pc) {
+    if (started_) return;
+    // Ctrl-Break pressed before the program asked for keys is no key.
+    started_ = true;
+    ctrlBreaksSeen_ = pc.CtrlBreakPresses();
+    EnterRawMode();
+}
+
 void TerminalKeyboard::TypeKeys(emu::Machine& pc, bool wait) {
-    if (!started_) {
-        // Ctrl-Break pressed before the program asked for keys is no key.
-        started_ = true;
-        ctrlBreaksSeen_ = pc.CtrlBreakPresses();
-        EnterRawMode();
-    }
+    KeysAsked(pc);
     if (!wait) {
         ReadAvailable(kCheckWaitMs);
         TypeDecoded(pc, Idle());

@@ -21,6 +21,8 @@ public:
     TerminalKeyboard(const TerminalKeyboard&) = delete;
     TerminalKeyboard& operator=(const TerminalKeyboard&) = delete;
 
+    // The program's first call of the keyboard BIOS puts a terminal in raw mode.
+    void KeysAsked(emu::Machine& pc) override;
     // Types the keys that have come: each Ctrl-Break pressed since the last call as the key
     // word 0000h (as a PC BIOS puts it in the buffer), Ctrl-C read as a byte (from a pipe) as a
     // press of Ctrl-Break. With wait, it waits for a key; at the end of the input it presses

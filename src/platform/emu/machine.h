@@ -113,6 +113,10 @@ public:
     // puts in the buffer for Ctrl-Break). With wait, it returns only once it has typed a key:
     // a read found the buffer empty. Without, it takes only what has come: a check.
     virtual void TypeKeys(Machine& pc, bool wait) = 0;
+    // The program calls the keyboard BIOS: before the screen is brought up to date for it, a
+    // feed that changes its terminal for keys does so, so that no key typed once the screen
+    // shows is read the terminal's line-mode way.
+    virtual void KeysAsked(Machine& /*pc*/) {}
     // The program has ended (RunProgram returns): a feed that changed its terminal for the
     // program puts it back.
     virtual void ProgramEnded() = 0;

@@ -75,6 +75,7 @@ void CallKeyboardBios(Registers& regs) {
     Machine::State& state = Enter();
     state.LogInterrupt(0x16, regs);
     const uint8_t function = HighByte(regs.ax);
+    if (state.keyboardFeed != nullptr) state.keyboardFeed->KeysAsked(Pc());
     if (state.observer != nullptr && (function == 0x00 || function == 0x10)) {
         state.observer->Waiting();
     }

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Times the textpal programs and prints a table (Markdown, as the README shows it).
 
     benchmarks/benchmark.py BUILD_DIR [--runs N]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The yardstick for textpal's start-up: a C++ program that prints one line and ends, compiled
 // and linked as textpal is.
 #include <iostream>

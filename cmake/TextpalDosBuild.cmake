@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Building DOS .COM programs: C++ compiled by the system g++ in 16-bit mode and linked by the
 # system ld with a linker script into a flat image at offset 100h. Used by textpal's own build
 # and, installed, by the textpal CMake package (textpal_add_dos_program).

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # textpal_add_linux_program(<name> sources...)
 # A program on the console library for Linux: the executable <name>, the sources linked with
 # the Linux host program (the emulated PC, the terminal and the command line, as textpal has

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The textpal package, installed as the component "dev" only when asked for
 # (cmake --install BUILD --component dev): the console library's headers, the DOS library
 # (start-up stub, archive, linker script), the Linux libraries and the CMake package that

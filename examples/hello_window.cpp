@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The smallest program on the console library: a window, white on blue, and a line in it.
 #include "console_program/console_program.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Key viewer: each key pressed, with its character or scan code, in a window, until Esc.
 #include "console_program/console_program.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Two windows: lines inserted and deleted in one, characters in the other, each scrolling when
 // it fills; then the cursor shapes one after the other, a tone, and a key to end.
 #include "console_program/console_program.h"

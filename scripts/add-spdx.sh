@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Puts an SPDX licence line (MIT, see LICENSE) at the head of every source file of the project
 # that has none yet: C++ and assembler sources, headers, linker scripts, CMake files, shell and
 # Python scripts, the manual page and the bash completion. Running it again changes nothing.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds textpal, TEXTPAL.COM and the trivial program they are measured against in build/, then
 # prints the table of benchmarks/benchmark.py (start-up against the trivial program, the fades,
 # the size of TEXTPAL.COM). Run by hand, on a machine as quiet as can be; extra arguments go to

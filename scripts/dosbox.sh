@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Runs TEXTPAL.COM with the given switches in a DOSBox window, then leaves the DOS prompt open
 # so that the screen can be looked at and more commands typed; EXIT closes the window.
 #

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the example programs on the console library for DOS in build/ and prints a table of
 # their sizes, for the README: each example's .COM; HELLO.COM is the smallest program that opens
 # a window and writes a line. Only what a program uses of the library is linked in.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # A long fuzzing run: whole command tails on the emulated PC from varied start states, with the
 # invariants checked after every run (tests/fuzz/command_tail_fuzzer.cpp).
 #

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages that building and testing textpal need, and the ones named as
 # arguments, when they are missing. A package counts as installed in every state dpkg keeps for
 # one that is (installed, or waiting only for triggers such as man-db's). Run by a person on a terminal it

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Remakes the README's pictures (docs/*.png): textpal draws the emulated VGA screen at the end of
 # each run into a PNG (--png FILE), the colour table (/T) and the attribute grid (/D).
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs textpal on every terminal of the matrix (tests/terminal/terminal_test.sh: xterm, a VTE
 # terminal, rxvt-unicode, mlterm, st, tmux, GNU screen, and konsole, zutty, kitty and alacritty,
 # which the test command leaves out as too large to install) and prints the table the README

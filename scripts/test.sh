@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds everything and runs every test: the unit and scenario tests on the emulated PC, the
 # DOSBox and QEMU end-to-end tests of TEXTPAL.COM, the installation, the Debian package (built by
 # dpkg-buildpackage, checked by lintian) and the FreeDOS package (run in DOSBox), the host tests

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the Linux program and TEXTPAL.COM (not the tests) when they are out of date, and runs
 # the program with the given arguments against the emulated PC.
 #

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # TEXTPAL.ZIP, the FreeDOS package of TEXTPAL.COM, made by make_package.py beside this file in
 # the build directory. It holds the sources, so it is looked at on every build; the script writes
 # it only when what it would hold has changed.

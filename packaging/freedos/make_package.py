@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Makes TEXTPAL.ZIP, the FreeDOS package of TEXTPAL.COM, laid out as FreeDOS packages are:
 
   APPINFO/TEXTPAL.LSM       the package's description (Linux Software Map entry)

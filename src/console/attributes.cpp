@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text attributes: the operations on CurrentAttr. Nothing already on the screen changes.
 #include "console/attributes.h"
 

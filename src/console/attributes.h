@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text attributes: operations on CurrentAttr.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console text device "CRT": the four entry points of a text stream bound to the screen, and
 // the two direct text writers.
 #include "console/console_device.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console text device "CRT": text streams bound to it draw on the screen.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console's variables, start-up and shut-down, the text-mode switch and the hardware cursor.
 #pragma once
 

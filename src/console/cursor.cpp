@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cursor inside the window: drawing characters, wrapping, the window itself and the cursor
 // movements, with the hardware cursor following as the direct-write rule allows.
 #include "console/cursor.h"

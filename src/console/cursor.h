@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Cursor, window and character output.
 #pragma once
 

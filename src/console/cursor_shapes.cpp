@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Cursor shapes: the BIOS cursor type, and the named shapes computed from the current font.
 #include "console/cursor_shapes.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Cursor shapes.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Timed waits in BIOS timer ticks, speaker tones through PIT channel 2, and keyboard input
 // through the keyboard BIOS.
 #include "console/delay_tone_keyboard.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Timed waits in BIOS ticks, speaker tones and keyboard input.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Scrolling, clearing and insertion in the window. Line operations use the BIOS scroll functions
 // on the window's rectangle; cell and column operations move cells one by one through the BIOS's
 // read and write functions, whatever DirectWrites says. Every blank carries CurrentAttr.

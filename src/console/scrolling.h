@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Scrolling, clearing and insertion in the window.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A program built on the console library: the whole programming interface in one header, and
 // the one function such a program defines.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command-line arguments: the DOS command tail in the program segment prefix, split at
 // blanks, tabs and control characters, with no quoting; argument 0 is the program's path.
 #include "front/arguments.h"

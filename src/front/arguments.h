@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command-line arguments, split from the DOS command tail.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The help screen: the banner, the usage line with the program's file name, the switches.
 #include "front/help.h"
 

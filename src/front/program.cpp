@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program entry and its main sequence.
 #include "front/program.h"
 

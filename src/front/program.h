@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program: process start-up, console start-up and the main sequence.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Switch matching and the dispatch that carries out the switches in command-line order.
 #include "front/switches.h"
 

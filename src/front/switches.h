@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Switch matching and dispatch.
 #pragma once
 

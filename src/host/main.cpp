@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // textpal for Linux: runs the DOS program on an emulated VGA PC and shows its screen, on the
 // terminal itself when the terminal tells its colours.
 #include <stdlib.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // "/R n" prints a colour's red, green and blue from the program's copy; "/W n r g b" changes
 // them in the copy and writes DAC entries 0..254 to the adapter.
 #include "palette/entry_commands.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // "/R n" and "/W n r g b".
 #pragma once
 

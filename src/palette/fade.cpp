@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // "/F n": darkens every colour to black in 8 timer-paced steps, clears the window while the
 // screen is black, then gives the colours of the program's copy back.
 #include "palette/fade.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // "/F n": fade to black, clear the window, give the colours back.
 #pragma once
 

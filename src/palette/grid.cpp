@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // "/D": the 16 by 16 grid of all text attributes, each cell showing its value in itself. Row b
 // holds background b, column f foreground f.
 #include "palette/grid.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The grid of all 256 text attributes.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's copy of the palette registers and the DAC table, and the four video BIOS palette
 // services (int 10h, AH = 10h). None of them reports anything, so no register is read back.
 #include "palette/palette_state.h"

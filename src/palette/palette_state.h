@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's copy of the adapter's text-mode colour state and the video BIOS palette services.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The range errors of the colour commands: one error line on the standard output, then the end
 // of the program with exit code 1.
 #include "palette/range_errors.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The range errors of the colour commands: one error line, then the end of the program with
 // exit code 1.
 #pragma once

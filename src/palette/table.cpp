@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // "/T": one line for each of the 16 text colours with its palette register value, its red,
 // green and blue from the program's copy, and a sample drawn in that colour.
 #include "palette/table.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one interface between textpal and the machine it runs on.
 //
 // It speaks the PC's own terms: registers in and out of a BIOS interrupt, bytes and words at a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Process start-up, the exit chain, Halt and run-time errors.
 #include "runtime/process.h"
 

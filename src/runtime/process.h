@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Process start-up, the exit chain and the end of the process.
 //
 // Every end of the process goes through Halt: the exit code is recorded, the exit steps run

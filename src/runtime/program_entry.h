@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The entry of the process: what the DOS start-up stub (crt0) and the emulated PC call. Each
 // program supplies exactly one definition at its final link: textpal's is its main sequence
 // (front/program.cpp), a program built on the console library gets the library's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The runtime's own state: one object, zeroed by ProcessStartup like every module's state.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text streams: the DOS-handle device, the opens and the close, reading, and output statements.
 #include "runtime/text_stream.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text streams: the record with a 128-byte buffer and four device entry points, the standard
 // input and output streams, and output statements.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The out-of-line parts of BoundedText, shared by texts of every capacity.
 #include "text/bounded_text.h"
 

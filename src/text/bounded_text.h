@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // BoundedText: a text of 0..Capacity single-byte characters, a length byte followed by the
 // characters, positions counting from 1. Every text of the program is one.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Numbers typed as text: decimal, or hexadecimal written "$1F", "0x1F" or "1Fh".
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The nine text operations: stateless, each works on its own copies of its arguments.
 #include "text/text_ops.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The nine text operations.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The textpal program as a user runs it: its options, arguments, output and exit status.
 #include <fcntl.h>
 #include <signal.h>

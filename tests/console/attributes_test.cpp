@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The operations on CurrentAttr.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console text device "CRT" behind the standard output, and the direct text writers.
 #include <gtest/gtest.h>
 

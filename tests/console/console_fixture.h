@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Starting the console on a freshly powered-on emulated PC, as a process would.
 #pragma once
 

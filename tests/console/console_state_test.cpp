@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Console start-up values, the text-mode and font switch, and shut-down on every end of the
 // process.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Cursor shapes: the BIOS cursor type, the font-dependent named shapes, hiding and restoring.
 #include <gtest/gtest.h>
 

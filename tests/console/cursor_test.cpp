@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cursor in the window: wrapping, scrolling at the bottom, the window, absolute moves, tabs
 // and the hardware cursor rule.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Timed waits in timer ticks, speaker tones through PIT channel 2, and keyboard input.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Scrolling, clearing and insertion on a small filled window.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # End-to-end tests of TEXTPAL.COM in DOSBox: DUMP.COM, PROBE.COM and STATE.COM (start states
 # that other programs leave behind) are built from this tree for DOS, emu_scenario runs the
 # same command lines on the emulated PC, and dosbox_check.py runs DOSBox headless and compares. VIDEO.COM and emu_video_probe compare the two video BIOSes on

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """End-to-end checks of TEXTPAL.COM in DOSBox, run headless.
 
   dosbox_check.py --textpal T --dump D --probe P --state S --emu-scenario E agreement

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Line output of the DOS test programs: "name=value" lines in upper-case hexadecimal, gathered
 // in a buffer and handed to a sink when it fills: on DOS the standard output (DOS handle 1), on
 // the emulated PC a host string (there, a write to a DOS handle would also draw on the screen

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // emu_scenario: runs command lines of a program (TEXTPAL, or an example program on the console
 // library: the program it is linked with) on one emulated PC from power-on, as a DOSBox session
 // runs them one after the other, and after each writes what DUMP.COM writes in DOSBox.

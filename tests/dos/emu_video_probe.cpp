@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // emu_video_probe: runs the video BIOS probe on a freshly powered-on emulated PC and writes
 // what VIDEO.COM writes in DOSBox to standard output.
 #include <cstdio>

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """The FreeDOS package TEXTPAL.ZIP as a FreeDOS user gets it.
 
   freedos_package_check.py --package TEXTPAL.ZIP --textpal TEXTPAL.COM --dump DUMP.COM

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screen_dump.h"
 
 #include <stdint.h>

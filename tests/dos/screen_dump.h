@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screen dump: the state of the screen and of the video adapter as lines of text, one
 // "name=value" line per field, values in upper-case hexadecimal, handed to a sink. Written against platform.h only, so that the same code dumps real DOS (DUMP.COM)
 // and the emulated PC (emu_scenario), and the two dumps can be compared field by field.

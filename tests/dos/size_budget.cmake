@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Fails when PROGRAM is larger than BUDGET bytes; prints the size either way.
 # cmake -DPROGRAM=<file> -DBUDGET=<bytes> -P size_budget.cmake
 file(SIZE "${PROGRAM}" size)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // States of the machine that another program can leave behind, set up before a run of
 // TEXTPAL: on DOS by STATE.COM, on the emulated PC by emu_scenario, through the same platform
 // calls, so that both machines start the run alike.

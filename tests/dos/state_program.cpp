@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // STATE.COM NAME: sets up the start state NAME (see start_state.h) and ends with exit code 0,
 // or 1 for an unknown name or a state it cannot set up.
 #include "front/program.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PROBE.COM: writes the interrupt vectors that the program takes over (00h, 23h, 24h) and the
 // size of the largest free DOS memory block, in paragraphs, as "name=value" lines, so that a
 // test can check that runs of TEXTPAL.COM leave both as they found them.

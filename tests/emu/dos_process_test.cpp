@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The DOS process: PSP and environment, the program's handlers and their vectors, Ctrl-Break
 // and division errors, handle I/O and the end of the process.
 #include <string>

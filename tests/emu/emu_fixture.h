@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A freshly powered-on emulated PC for each test, and a short way to call its BIOS.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The character generator functions: ROM and user font loads, the rows they bring, font
 // information.
 #include <algorithm>

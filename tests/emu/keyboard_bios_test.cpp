@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The keyboard BIOS: checks leave the key, reads take it, the standard functions hide the
 // enhanced keyboard's E0h mark.
 #include <stdexcept>

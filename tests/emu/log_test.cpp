@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The log: interrupt calls with their registers on entry, port accesses, the program's stores;
 // reads are not logged, test set-up is not logged.
 #include "emu_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a program chooses for the mode sets after it (int 10h AH = 12h): the scan lines of the
 // text modes (BL = 30h), from which a mode set takes its character height and font and a ROM
 // font load its rows, and whether a mode set loads the palette (BL = 31h).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The observer the host sets on the machine: which platform calls report a palette change, a
 // screen change, and a clear of the whole screen.
 #include <array>

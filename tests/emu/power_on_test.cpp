@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The machine as it is after power-on: mode 3 as DOS leaves it after CLS.
 #include "emu_fixture.h"
 

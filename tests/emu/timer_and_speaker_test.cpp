@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tick count in virtual time and the speaker through PIT channel 2 and port 61h.
 #include <vector>
 

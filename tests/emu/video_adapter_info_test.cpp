@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The video BIOS functions that describe the adapter and the mode: 0Fh, 12h BL = 10h, 1A00h.
 #include "emu_fixture.h"
 

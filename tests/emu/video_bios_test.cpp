@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The video BIOS: mode sets, cursor, scrolling, characters, palette and DAC functions.
 #include <algorithm>
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The palette functions beyond the block transfers: single palette registers, overscan, all
 // registers at once, single DAC entries, the pixel mask and colour paging.
 #include <array>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The Linux examples live on a terminal: each runs in a tmux pane (on a socket of its own), is
 # sent keys with send-keys and read back with capture-pane. The key viewer shows each key in
 # its window and ends with Esc (exit 0) or Ctrl-C (Ctrl-Break, exit 255); the windows demo ends

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The example programs (examples/): each runs on the emulated PC in a test program of its own
 # (tests/examples/<example>_test.cpp, linked with the example and the console library's process
 # entry), with keys in the keyboard buffer and the screen read back.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The smallest example: a window white on blue with its line, the rest of the screen untouched.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The key viewer: one line a key in its framed window until Esc; Ctrl-Break ends it too.
 #include <gtest/gtest.h>
 

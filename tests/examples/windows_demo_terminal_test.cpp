@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The windows demo run live on a terminal (as the Linux program runs it): the terminal's cursor
 // takes each shape the program sets, in the terminal's own terms, and gets its own back.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The windows demo: what each window shows at the end, the cursor shapes and the tone on the
 // way, and everything put back.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Splitting the DOS command tail into arguments, and argument 0, the program's path.
 #include <gtest/gtest.h>
 

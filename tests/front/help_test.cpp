@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The help screen: 17 lines, the program's file name in the usage line, nothing else done.
 #include <gtest/gtest.h>
 

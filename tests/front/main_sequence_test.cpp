@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main sequence: the palette is read once on every run that is not a help run, before any
 // switch is carried out.
 #include <gtest/gtest.h>

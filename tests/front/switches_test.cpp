@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Switch matching, the help check and the dispatch of the switches in command-line order.
 #include <gtest/gtest.h>
 

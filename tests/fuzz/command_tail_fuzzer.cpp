@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer target: whole command tails of textpal on the emulated PC, each from a start state
 // that the input chooses, with the invariants that hold after every run whatever the tail was.
 //

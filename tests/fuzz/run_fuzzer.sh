@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs the command-tail fuzzer from the seed corpus in tests/fuzz/corpus, which stays as it is,
 # with the words of a command tail as its dictionary:
 #

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/picture/colour_depth.h"
 
 #include <gtest/gtest.h>

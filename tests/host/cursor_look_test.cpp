@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The BIOS cursor shapes as a terminal shows them, and the sequences for xterm-like terminals
 // and the Linux console.
 #include <gtest/gtest.h>

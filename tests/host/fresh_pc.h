@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The emulated PC that the platform functions act on, powered on afresh for a run.
 #pragma once
 

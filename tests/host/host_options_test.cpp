@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/cli/host_options.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/run/host_run.h"
 
 #include <pthread.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Terminal bytes to PC key words: characters, control keys, the escape sequences of xterm, VT
 // terminals and the Linux console, a lone Esc told apart by the caller's idle time, and what is
 // dropped whole.

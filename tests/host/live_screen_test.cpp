@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's screen drawn on the terminal as it is written: what a terminal shows after the
 // sequences, read back through a small model of one.
 #include "host/terminal/live_screen.h"

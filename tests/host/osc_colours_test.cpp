@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The VGA's text colours as the terminal's slots, colour texts, and the colour sequences.
 #include "host/terminal/osc_colours.h"
 

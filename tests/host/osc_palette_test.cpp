@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal palette of xterm-like terminals: the start colours read from the answers, and the
 // sequences that set, put back and reset colours.
 #include "host/terminal/osc_palette.h"

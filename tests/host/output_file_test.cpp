@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/cli/output_file.h"
 
 #include <errno.h>

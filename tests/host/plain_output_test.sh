@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Where textpal must write plain text, with no escape byte: to a pipe, to a file, on a terminal
 # whose TERM is "dumb", vt100, xterm-mono or unset, with NO_COLOR set, and with --color=never;
 # and where it must colour a pipe: with --color=always or CLICOLOR_FORCE. Runs each command line in its own

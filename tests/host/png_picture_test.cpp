@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The picture of the screen that --png FILE writes, read back with libpng.
 #include <png.h>
 #include <unistd.h>

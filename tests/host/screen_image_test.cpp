@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/picture/screen_image.h"
 
 #include <gtest/gtest.h>

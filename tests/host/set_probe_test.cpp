@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whether the terminal shows the colours it is told: one slot set with a tiny change, read back.
 #include "host/terminal/set_probe.h"
 

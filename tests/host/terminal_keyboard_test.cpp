@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's keyboard on the host: bytes from standard input (a pipe here, a terminal in
 // raw mode) typed into the emulated keyboard BIOS as PC key words; Ctrl-Break as the BIOS's
 // key word 0000h; the end of the input as Ctrl-Break.

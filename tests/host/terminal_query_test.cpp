@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Asking a terminal for its colours, whole: the questions in turn, on a pseudo-terminal that is
 // the asking process's controlling terminal and whose other side answers as a kind of terminal
 // does, well or badly. What comes back must be what the terminal meant, or nothing (the run is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal's replies to colour questions and Device Attributes requests, read from bytes as
 // they come, and matched to the questions asked.
 #include "host/terminal/terminal_replies.h"

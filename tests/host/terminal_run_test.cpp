@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A whole run in terminal mode: the program's colours start from the terminal's, and what it
 // does to them and to its screen reaches the terminal.
 #include "host/terminal/terminal_run.h"

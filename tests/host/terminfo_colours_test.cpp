@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/terminal/terminfo_colours.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // "/R n" and "/W n r g b" on the emulated PC: what they print, what they change, and how they
 // report values out of range.
 #include <gtest/gtest.h>

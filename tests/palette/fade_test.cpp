@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // "/F n": eight darkened tables paced by the timer tick, the window cleared while the screen is
 // black, then the program's colours back on the adapter.
 #include <gtest/gtest.h>

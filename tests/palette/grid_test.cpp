@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // "/D": the grid of all 256 attributes, each cell drawn in itself.
 #include <gtest/gtest.h>
 

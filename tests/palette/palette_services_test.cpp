@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The read of the palette registers: every byte is FFh until the adapter answers, so that an
 // adapter that does not answer leaves FFh behind; the answer fills all 17 bytes.
 #include <gtest/gtest.h>

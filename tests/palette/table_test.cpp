@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // "/T": the table of the 16 text colours, its layout, and the attributes its cells carry.
 #include <gtest/gtest.h>
 

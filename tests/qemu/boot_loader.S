@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // LOADER.BIN: the boot loader of the QEMU tests. It boots from a raw floppy image, loads the
 // programs the image holds and runs its list of jobs, one program run each, as a DOS session
 // would run them one after the other, then powers the machine off.

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* LOADER.BIN: the boot sector at 0000:7C00 with its signature at the end of its 512 bytes,
    then the rest of the loader, padded to whole sectors; the uninitialised data follow. */
 OUTPUT_FORMAT(binary)

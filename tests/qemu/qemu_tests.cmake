@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # End-to-end tests of TEXTPAL.COM in QEMU (with SeaBIOS's VGA BIOS or the LGPL one) and no DOS: LOADER.BIN, built here with
 # the 16-bit toolchain, boots from a floppy image that qemu_check.py makes, gives the programs
 # what they use of DOS and runs them; qemu_check.py compares with the emulated PC (the same

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """How long TEXTPAL.COM's scenarios take in QEMU: boots the test floppy with no jobs, with one
 scenario and with all of them (each TEXTPAL run followed by DUMP.COM, as the agreement check
 runs them), a few times each, and prints a table of the median wall-clock times.

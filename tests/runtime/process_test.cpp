@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Process start-up and end: the exit chain, exit codes, handlers and run-time error messages.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "runtime/recording_device.h"
 
 #include <stdio.h>

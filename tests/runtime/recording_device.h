@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A test device for text streams: its entries log each call (which entry, the mode, how many
 // characters it was handed) and behave like a simple device, so that tests can see exactly
 // what the stream layer asked of it and when.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs pieces of a process on a freshly powered-on emulated PC, after the runtime's start-up.
 #pragma once
 

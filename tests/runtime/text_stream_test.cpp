@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text streams: how statements hand the buffer to the device, the opens, reading, and I/O
 // errors.
 #include "runtime/text_stream.h"

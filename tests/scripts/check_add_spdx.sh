@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # scripts/add-spdx.sh on a scratch repository holding one file of each kind it knows and some it
 # must leave alone: each source gets one SPDX line, as a comment of its language, after a first
 # line that has to stay first; a second run changes nothing.
@@ -15,7 +16,9 @@ fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 cd "$work"
 git init -q .
 mkdir -p scripts src tests/fuzz/corpus debian docs completion
-cp "$script" scripts/add-spdx.sh
+# The script as it would stand before its own first run: without its SPDX line.
+sed '2{/^# SPDX-License-Identifier: MIT$/d}' "$script" >scripts/add-spdx.sh
+chmod +x scripts/add-spdx.sh
 printf 'int main() { return 0; }\n' >src/main.cpp
 printf '#pragma once\n' >src/main.h
 printf '.code16\n' >src/start.S

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The bash completion of textpal (completion/textpal), asked as bash asks it: COMP_WORDS and
 # COMP_CWORD set, the function that `complete -p textpal` names called, COMPREPLY read back.
 #

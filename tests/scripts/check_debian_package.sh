@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The Debian package as Debian builds it: dpkg-buildpackage on a copy of the source tree (tests
 # off, DEB_BUILD_OPTIONS=nocheck), lintian on the result with no error and no warning, the
 # files and the copyright notice it holds, and the program it installs run in a root that holds

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # scripts/dosbox.sh on a machine without a display says so on standard error and exits
 # non-zero at once, rather than open DOSBox where nobody can see it.
 #

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # What cmake --install puts into a prefix: the program, its manual page, its bash completion
 # and TEXTPAL.COM; the program it installs must run. (The Debian package, built by debian/, is
 # checked by check_debian_package.sh.)

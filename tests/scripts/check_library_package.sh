@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The console library as a user gets it: installs the "dev" component of a build into a scratch
 # prefix, checks what it holds, then configures and builds examples/ against it with
 # find_package(textpal), as a user's own project would, and checks that each DOS example comes

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """The complete example in the console library's reference is examples/key_viewer.cpp, which the
 tests build and run: the reference's code block must read as the file does after its opening
-comment line.
+comment line (and its licence line).
 
   check_reference_example.py SOURCE_DIR
 """
@@ -17,7 +18,10 @@ def main():
     section = reference.split("## A complete example", 1)[-1]
     block = re.search(r"```cpp\n(.*?)```", section, re.S)
     with open(os.path.join(root, "examples", "key_viewer.cpp")) as f:
-        program = f.read().split("\n", 1)[1]
+        lines = f.read().split("\n")
+    if lines[0].startswith("// SPDX-License-Identifier:"):
+        lines = lines[1:]
+    program = "\n".join(lines[1:])
     if block is None or block.group(1) != program:
         print("docs/console-library.md's complete example is not examples/key_viewer.cpp")
         return 1

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # scripts/textpal.sh on a build/ that is configured and up to date (the build directory of this
 # test run, seen through a scratch tree): it must run the program at once, without checking
 # packages or configuring (cmake, dpkg-query and apt-get are stand-ins here that record any

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Names for the cases of parameterised tests, so that a test's name says which case it is, in
 // the letters, digits and underscores that GoogleTest takes.
 #pragma once

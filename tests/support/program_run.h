@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Running textpal, or a piece of it, on the emulated PC, for scenario tests.
 #pragma once
 

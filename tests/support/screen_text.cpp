@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "support/screen_text.h"
 
 #include "platform/emu/machine.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading the emulated PC's screen in tests.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Conversions between BoundedText and std::string for tests.
 #pragma once
 

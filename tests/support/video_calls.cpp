@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "support/video_calls.h"
 
 #include "platform/emu/machine.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The video BIOS calls in the emulated PC's log, for tests.
 #pragma once
 

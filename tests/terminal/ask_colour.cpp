@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Asks the terminal on /dev/tty for one colour and prints the answer, for the terminal tests.
 //
 //     ask_colour 4      the colour of the terminal's slot 4 (OSC 4)

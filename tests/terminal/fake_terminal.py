@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """A terminal for the tests: textpal runs on a pseudo-terminal whose other side is this fixture,
 which answers textpal's questions as a chosen kind of terminal does and keeps what a real one
 would show.

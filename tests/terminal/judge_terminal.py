@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Judges what terminal_checks.sh saw on one terminal, a verdict for each thing a user does.
 
     judge_terminal.py RESULTS

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Prints the colour a terminal draws in the middle of the X screen, for the terminal tests.
 
 Takes a picture of the root window of $DISPLAY with xwd and prints the colour most common in a

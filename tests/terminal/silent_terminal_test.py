@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """textpal on a terminal that answers nothing: a pseudo-terminal that nobody reads, textpal's
 controlling terminal and standard output. Its questions go unanswered, so it must give up after
 its documented time limit (1 second), run on the fresh emulated VGA instead (/R 1 shows the VGA's

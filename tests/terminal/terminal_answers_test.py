@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """textpal on fake terminals that answer its questions in each way terminals do: it starts from
 the colours a terminal tells and from the VGA's own where it tells none, runs on the emulated VGA
 when the terminal answers nothing or too late, and whatever the terminal does, leaves the screen

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs textpal on the terminal this script runs in and writes what the terminal showed at each
 # point to $work/results, one "name value" line each, for judge_terminal.py to check.
 # Usage: terminal_checks.sh TEXTPAL ASK_COLOUR WORK INTERRUPT [ASKING]

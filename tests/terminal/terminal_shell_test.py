@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """What the user's shell gets after textpal on a terminal: no reply to textpal's questions, however
 late the terminal sends it; the keys typed before and (where the system lets textpal give them
 back) while the questions run; no questions at all from a textpal that is not the terminal's

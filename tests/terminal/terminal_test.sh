@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # textpal on a real terminal: starts the terminal headless (the X ones on a virtual X server of
 # their own, kitty and alacritty with Mesa's software renderer; GNU screen inside an xterm; tmux
 # on a socket of its own), runs terminal_checks.sh in it and prints judge_terminal.py's verdicts.

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """A VTE terminal (the widget of GNOME Terminal) in a window of its own, for the terminal tests.
 
     vte_terminal.py COLUMNS ROWS COMMAND [ARGUMENT...]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // BoundedText: storing, joining, pieces, removal and the first-position search.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ParseNumber: decimal and the three hexadecimal forms, and -1 for everything else.
 #include <gtest/gtest.h>
 

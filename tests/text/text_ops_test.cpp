@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The nine text operations, as tables of cases.
 #include "text/text_ops.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where a ROM font's glyph for a code page 437 character comes from: a console font that has the
 // character, of the same height or scaled from another height, else a look-alike character.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Makes the emulated video BIOS's ROM fonts at build time: for each of the 8-, 14- and 16-line
 // fonts, the glyphs of all 256 code page 437 characters, taken from Debian's console fonts by
 // way of each character's Unicode form, written out as a C++ source file of byte arrays.

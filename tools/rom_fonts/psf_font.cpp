@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "psf_font.h"
 
 #include <zlib.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A Linux console font in PSF version 1 (gzip-compressed, as Debian installs them in
 // /usr/share/consolefonts): 8 dots wide, one byte a scan line, with the table that says which
 // Unicode characters each glyph shows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The DOS command tail and program path made from the host's arguments.
 #include "host/cli/command_line.h"
 

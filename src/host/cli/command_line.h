@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What DOS would hand the program: the command tail made from the host's arguments, and the
 // program's path in DOS form.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // SIGINT turned into Ctrl-Break on the emulated PC.
 #include "host/cli/ctrl_break.h"
 

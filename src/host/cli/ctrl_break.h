@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Ctrl-C on the host is Ctrl-Break on the emulated PC.
 #pragma once
 

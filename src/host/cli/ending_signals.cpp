@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Ending and stopping signals: the terminal first, then the signal's own action.
 #include "host/cli/ending_signals.h"
 

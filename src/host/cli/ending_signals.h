@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The signals that end or stop textpal from outside (kill, timeout, a closed tab, Ctrl-\,
 // Ctrl-Z): the user's terminal is put back before the program ends or stops.
 #pragma once

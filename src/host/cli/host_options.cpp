@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Linux program's own options, its usage and its version.
 #include "host/cli/host_options.h"
 

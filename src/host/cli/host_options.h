@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Linux program's own options, kept apart from the DOS program's switches: an argument that
 // starts with "--", or "-h" alone, is the host's; every other argument goes to the DOS program.
 #pragma once

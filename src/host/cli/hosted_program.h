@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Who the Linux program is: the DOS program it runs, as its usage, its version and its messages
 // name it. Supplied at the final link together with the program entry: textpal's
 // (cli/textpal_program.cpp) or that of a program on the console library

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A program on the console library as the Linux program names it: by the name it was run as.
 #include <errno.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Standard output that keeps the reason of its first failed write.
 #include "host/cli/output_file.h"
 

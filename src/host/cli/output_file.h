@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Standard output as the host program writes it: an ostream over a file descriptor that keeps
 // the reason of the first write that failed, so that a full disk or a closed descriptor is
 // reported rather than lost.

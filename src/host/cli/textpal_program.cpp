@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // textpal as the Linux program names it.
 #include "host/cli/host_options.h"
 #include "host/cli/hosted_program.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The colour depth of the output and the 256-colour palette's nearest entries.
 #include "host/picture/colour_depth.h"
 

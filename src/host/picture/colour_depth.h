@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How the Linux program may colour what it writes: whether escape sequences may go out at all,
 // and in which of the terminal's colour encodings.
 #pragma once

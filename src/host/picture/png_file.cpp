@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A screen image written as a PNG file with libpng.
 #include "host/picture/png_file.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writing a screen image to a PNG file (8-bit RGB), with libpng.
 #pragma once
 

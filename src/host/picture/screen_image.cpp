@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text screen drawn dot by dot as the VGA draws it.
 #include "host/picture/screen_image.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The emulated screen as the VGA draws it in a text mode, dot by dot: each cell nine dots wide
 // (the ninth column repeats the eighth for the line-drawing characters C0h-DFh and is background
 // for the rest) and as high as the character height, the glyphs from character generator

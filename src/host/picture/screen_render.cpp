@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The rows a run used, as plain text or in the adapter's colours.
 #include "host/picture/screen_render.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The emulated PC's screen as terminal text: the rows a run used, as plain UTF-8 text or drawn
 // in the colours the adapter shows.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The colours the VGA shows for a text colour and an attribute.
 #include "host/picture/shown_colour.h"
 

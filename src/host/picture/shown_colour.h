@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The colours the VGA shows for a text cell: the attribute's colours through the palette
 // registers and the DAC, on the 8-bit scale of a terminal or a picture.
 #pragma once

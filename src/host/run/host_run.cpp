@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A run on the emulated PC: start, program, transcript and picture.
 #include "host/run/host_run.h"
 

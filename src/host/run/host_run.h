@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One run of textpal on the emulated PC, as the Linux program does it: starting the machine,
 // running the program, and the picture of the screen afterwards.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // When the Linux program may colour what it writes, as --color=WHEN asks.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Code page 437 as Unicode text and back, from tables in the program: nothing is loaded or
 // built to show plain ASCII.
 #include "host/shared/cp437.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The DAC's 6-bit colour scale to 8 bits and back.
 #include "host/shared/rgb8.h"
 

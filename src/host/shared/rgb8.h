@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An 8-bit-a-channel colour, as terminals and pictures take it, and the VGA DAC's 6-bit scale
 // to and from it.
 #pragma once

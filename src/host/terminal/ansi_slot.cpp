@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal's colour slots as the VGA's text colours.
 #include "host/terminal/ansi_slot.h"
 

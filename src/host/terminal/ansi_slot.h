@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal's 16 indexed colour slots as the VGA's 16 text colours.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/terminal/cursor_look.h"
 
 CursorLook LookOfCursorShape(uint16_t shape, uint8_t characterHeight) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The emulated PC's cursor shape as a terminal can show it: hidden, or an underline, half or
 // full block, through DECTCEM and DECSCUSR on xterm-like terminals and through the Linux
 // console's own "ESC [ ? n c".

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keys typed on a terminal as a PC keyboard gives them: the bytes a terminal sends for each key
 // (characters in UTF-8, control characters, and the escape sequences of xterm, VT terminals and
 // the Linux console) turned into the key words that the keyboard BIOS returns from int 16h

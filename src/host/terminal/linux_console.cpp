@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/terminal/linux_console.h"
 
 #include <linux/kd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Linux console (a virtual terminal), told by what it answers rather than by TERM: its own
 // cursor sizes and its PC speaker.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Linux console through its ioctls, and the kernel's state in /proc and /sys.
 #include "host/terminal/linux_console_device.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Linux console as textpal reaches it: whether a terminal is a virtual console, its colour
 // map (the colours every console reloads its palette from), the map the kernel booted with, and
 // whether text already drawn keeps the colours it was drawn in.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal palette of the Linux console: ESC ] P for this console, the colour map for what
 // lasts.
 #include "host/terminal/linux_console_palette.h"

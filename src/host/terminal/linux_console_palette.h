@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal palette of the Linux console. The console has two: the colour map, which GIO_CMAP
 // reads and PIO_CMAP sets (reloading every console's palette from it), and each console's own
 // palette, which ESC ] P n rrggbb sets one entry of at once and nothing reads back (ESC ] R

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The emulated screen drawn on the terminal as the program writes it.
 #include "host/terminal/live_screen.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The emulated PC's screen drawn on the terminal as the program writes it, from the line where
 // the terminal's cursor was at the start, in the terminal's indexed colours so that its palette
 // applies to what is already drawn.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // OSC colour sequences and colour texts of xterm-like terminals.
 #include "host/terminal/osc_colours.h"
 

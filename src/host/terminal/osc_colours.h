@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The colour control sequences of xterm-like terminals (OSC 4, 10, 11 and their resets), and
 // colour texts as those terminals write them.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal palette of xterm-like terminals, through OSC 4, 10, 11 and their resets.
 #include "host/terminal/osc_palette.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal palette of xterm-like terminals: asked and set with OSC 4, 10 and 11, put back to
 // the terminal's own with OSC 104, 110 and 111.
 #pragma once

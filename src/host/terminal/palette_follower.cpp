@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal's colours kept in step with the emulated VGA's text colours.
 #include "host/terminal/palette_follower.h"
 

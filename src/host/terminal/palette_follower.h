@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal's colours kept in step with the emulated VGA's 16 text colours: what the program
 // does to the palette registers and the DAC, the terminal's 16 colours show at once.
 #pragma once

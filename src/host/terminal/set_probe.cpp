@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Finding out whether the terminal shows the colours it is told, by one slot set and read back.
 #include "host/terminal/set_probe.h"
 

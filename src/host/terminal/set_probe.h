@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whether the terminal shows the colours it is told: some terminals answer colour questions but
 // ignore every colour set (konsole, zutty), and a terminal multiplexer may take the sets itself
 // and pass nothing on (GNU screen). Found out by setting one slot to its own colour with a tiny

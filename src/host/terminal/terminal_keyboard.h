@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The keyboard of a program running on the emulated PC: the keys typed on the terminal (or read
 // from standard input when that is no terminal), typed into the keyboard BIOS as the program
 // asks for keys.

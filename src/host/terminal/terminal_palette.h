@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal's palette as the Linux program uses it, whatever kind of terminal it is: its
 // colours at the start, and the control sequences that set, put back and reset them. One
 // implementation a kind of terminal.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Asking the terminal for its colours: the questions, raw mode and the wait for answers.
 #include "host/terminal/terminal_query.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Asks the terminal on standard output for its 16 colours and its default foreground and
 // background.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading the terminal's replies and matching them to the questions asked.
 #include "host/terminal/terminal_replies.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a terminal answers to colour questions (OSC 4, 10, 11) and to the Device Attributes
 // request (ESC [ c) asked after each of them, read from the bytes as they come.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reset goes to /dev/tty, never into standard output's pipe or file.
 #include "host/terminal/terminal_reset.h"
 

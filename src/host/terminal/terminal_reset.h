@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // textpal --reset: the terminal's own colours back, on the terminal itself.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal's way back, kept where a signal handler can reach it.
 #include "host/terminal/terminal_restore.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What gives the user's terminal back if textpal ends or stops on a signal in the middle of a
 // run: the modes to put back while the answers are read in raw mode, and the text that puts the
 // colours, the default colours and the rendition back; after a stop, what brings the run's own

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A run in terminal mode: the machine's changes sent to the terminal as they happen.
 #include "host/terminal/terminal_run.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A run of textpal in terminal mode: the emulated PC's 16 text colours are the terminal's, and
 // its screen is drawn on the terminal as the program writes it.
 #pragma once

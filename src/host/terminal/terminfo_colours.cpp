@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal type's colours from terminfo: setupterm loads the type's entry, tigetnum reads
 // its "colors", and the entry is freed again, so nothing of curses stays behind.
 #include "host/terminal/terminfo_colours.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How many colours a terminal type has, as the terminfo database describes it (libtinfo).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The video BIOS (int 10h) and keyboard BIOS (int 16h) for the real-mode program.
 #include <stddef.h>
 

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* A flat .COM image: loaded at offset 100h of the program segment, code first, then read-only
    data and data; the uninitialised data follow the image and are zeroed by crt0. The stack
    grows down from the top of the 64 KiB segment. ld links an ELF image, so that it can drop the

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // Start-up of TEXTPAL.COM. DOS loads a .COM program at offset 100h of its program segment with
 // CS = DS = ES = SS, SP near the top of the segment, and does not clear its memory.
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # TEXTPAL.COM: the freestanding core and the real-mode platform layer, compiled by the system
 # g++ in 16-bit mode and linked by the system ld into a flat .COM image (the rules are in
 # cmake/TextpalDosBuild.cmake). Also the console library for DOS as the textpal package

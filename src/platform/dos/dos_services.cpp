@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DOS version, the Ctrl-Break check, handle I/O and the end of the process (int 21h).
 #include <stdint.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Memory at segment:offset, reached through FS so that DS and ES stay the program's own, with
 // 16-bit addressing through BX.
 #include "platform/platform.h"

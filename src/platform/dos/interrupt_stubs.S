@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // Interrupt entry stubs of the process handlers (see process_handlers.cpp). An interrupt can
 // arrive with any DS and ES; the compiled code expects DS = ES = the program's segment (CS in a
 // .COM program), the direction flag clear and the high half of ESP zero. SS:SP is the program's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The memory functions that the compiler calls for block copies and fills. Written with the
 // string instructions so that the compiler cannot turn them back into calls to themselves.
 // DS = ES in the whole program, as the string instructions need.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The process's interrupt handlers: division errors (int 00h), Ctrl-Break (int 23h) and DOS
 // critical errors (int 24h). The vectors point at the stubs of interrupt_stubs.S, which set up
 // the program's segments and stack and call the entries below.

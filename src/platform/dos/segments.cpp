@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the program lies: a .COM program runs with CS = DS = ES = SS = its program segment
 // prefix, and its data are addressed by DS.
 #include <stdint.h>

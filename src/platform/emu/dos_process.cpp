@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The DOS side of the emulated PC: the program segment prefix and environment a .COM finds,
 // the process's interrupt handlers, Ctrl-Break and division errors, handle I/O and the end of
 // the process.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The video BIOS ROM and its character generator functions (int 10h AH = 11h): ROM fonts, user
 // fonts, the rows and page size that follow a font's height, the fonts of the characters drawn
 // in graphics modes, and font information.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The keyboard BIOS, int 16h, on the BIOS keyboard buffer in the BIOS data area as a PC BIOS
 // keeps it: a ring of 16 words at 0040h:001Eh (one always free, so 15 keys), head and tail
 // offsets at 001Ah and 001Ch, the ring's start and end at 0080h and 0082h. A program that puts

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The machine as a whole: power-on, the 1 MiB address space with the program's own buffers
 // mapped into it, memory inspection for tests, and the log.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The emulated PC: a VGA-compatible PC with a video BIOS, keyboard BIOS, timer, speaker ports and
 // the DOS process services, complete for everything textpal and its console use.
 //

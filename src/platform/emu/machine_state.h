@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The emulated PC's state and the internal entry points of its parts (memory, video BIOS,
 // keyboard BIOS, timer and speaker, DOS process). Only the files of platform/emu include this.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/emu/pc_memory.h"
 
 #include <string.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The emulated PC's 1 MiB address space, taken from the system as pages that read as zero.
 // Powering on gives those pages back rather than writing zeros over them, so a run pays only for
 // the pages it touches (the vectors, the BIOS data area, the screen, the fonts), not for 1 MiB.

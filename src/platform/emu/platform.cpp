@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The functions of platform.h on the emulated PC Pc(). Each first runs the handler of a pending
 // division error, then logs what the program asked of the machine and does it. A pending
 // Ctrl-Break is taken only in the DOS calls in which DOS looks for one.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The timer: the BIOS tick count at 0040h:006Ch, in virtual or real time, and PIT channel 2 with
 // the system control port 61h that together drive the speaker.
 #include <thread>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The video BIOS functions through which a program learns what adapter and mode it has: 0Fh
 // (current mode), 12h BL = 10h (EGA information) and 1Ah (display combination).
 #include "platform/emu/machine_state.h"

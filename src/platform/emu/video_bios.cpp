@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The video BIOS, int 10h: cursor, pages, scrolling, characters and teletype output, on the
 // active mode's text memory (or, in a graphics mode, on the character grid the BIOS keeps of
 // what it drew), and the dispatch of every function. Functions it does not have change nothing.

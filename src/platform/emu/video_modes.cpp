@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Video BIOS function 00h, set video mode: the modes this VGA knows and what a mode set resets
 // (BIOS data area fields, attribute controller, DAC, font, screen contents), and what 12h BL = 30h
 // and 31h choose for the mode sets after them: the scan lines of the text modes, and whether the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The video BIOS palette functions, int 10h AH = 10h: the attribute controller's palette,
 // overscan, blink and colour select registers, and the DAC's entries and pixel mask.
 // Subfunctions it does not have change nothing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The video state as tests and the host read it back (and set it up), from the BIOS data area,
 // the attribute controller, the DAC and the screen.
 #include <stdexcept>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """An initramfs archive in the kernel's "newc" cpio format, made without root: device nodes and
 owners are written into the archive rather than onto the disk."""
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """A Linux guest in QEMU whose console the host looks at: commands go to the guest's init over
 the serial port, pictures of the screen come from the QEMU machine protocol (QMP)."""
 

@@ -1,4 +1,5 @@
 #!/bin/busybox sh
+# SPDX-License-Identifier: MIT
 # The guest's init: it takes commands from the host on the serial port, one a line, and answers
 # there. "run CMD" answers "started", runs CMD on tty1 (the console the host takes pictures of)
 # and answers "done" with its exit status; "screen" sends the text of tty1's screen and "end";

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """textpal on the Linux console: a Debian kernel boots in QEMU (-vga std) from an initramfs made
 here (busybox and a static textpal), textpal runs on tty1 as its controlling terminal, and
 pictures of the screen taken through QMP are checked by pixel. "vga" runs on the VGA text

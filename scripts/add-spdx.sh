@@ -17,7 +17,7 @@ comment_for() {
         debian/* | tests/fuzz/corpus/*) ;;
         *.cpp | *.h | *.cc) echo "// $tag" ;;
         *.S | *.ld) echo "/* $tag */" ;;
-        *.sh | *.py | *.cmake | */CMakeLists.txt | CMakeLists.txt | completion/*) echo "# $tag" ;;
+        *.sh | *.py | *.cmake | *.cmake.in | */CMakeLists.txt | CMakeLists.txt | completion/*) echo "# $tag" ;;
         *.1) echo ".\\\" $tag" ;;
     esac
 }

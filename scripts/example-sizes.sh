@@ -6,7 +6,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 
-cmake -S "$root" -B "$root/build" -DTEXTPAL_DOS=ON >/dev/null
+cmake -S "$root" -B "$root/build" -DTEXTPAL_DOS=ON -DBUILD_TESTING=ON >/dev/null
 cmake --build "$root/build" -j"$(nproc)" --target hello_com keyview_com windemo_com >/dev/null
 
 echo "| Program | What it uses of the library | Size |"

@@ -9,15 +9,15 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # dosbox, python3, qemu-system-x86, seabios and vgabios (QEMU's second VGA BIOS) for the
-# end-to-end tests; dpkg-dev, debhelper, lintian, file, man-db, groff-base and mandoc to build and
-# check the Debian package, the installation and the manual page; clang and libclang-rt-14-dev for
+# end-to-end tests; build-essential, dpkg-dev, debhelper, lintian, file, man-db, groff-base and
+# mandoc to build and check the Debian package, the installation and the manual page; clang and libclang-rt-14-dev for
 # the fuzzer; for textpal on real terminals: the terminals (tmux, screen, xterm, rxvt-unicode,
 # mlterm, stterm, and VTE through python3-gi and gir1.2-vte-2.91), xvfb, xdotool for their keys
 # and x11-apps and x11-utils for their pictures (konsole, zutty, kitty and alacritty are left to
 # scripts/terminal-matrix.sh: too large for CI); linux-image-amd64 and busybox-static for textpal
 # on the Linux console in QEMU.
-scripts/install-deps.sh dosbox python3 qemu-system-x86 seabios vgabios dpkg-dev debhelper lintian \
-  file man-db groff-base mandoc clang libclang-rt-14-dev tmux screen xterm rxvt-unicode mlterm \
+scripts/install-deps.sh dosbox python3 qemu-system-x86 seabios vgabios build-essential dpkg-dev \
+  debhelper lintian file man-db groff-base mandoc clang libclang-rt-14-dev tmux screen xterm rxvt-unicode mlterm \
   stterm python3-gi gir1.2-vte-2.91 xvfb xdotool x11-apps x11-utils linux-image-amd64 \
   busybox-static
 jobs=$(nproc)

@@ -32,7 +32,7 @@ fi
 # do (ninja's glob re-check and "no work to do", make's lines of targets already up to date).
 if [[ -f "$build/build.ninja" ]]; then
     build_command=(ninja -C "$build" "${targets[@]}")
-    quiet='^ninja: (Entering directory|no work to do)|Re-checking globbed directories'
+    quiet='^ninja: (Entering directory|no work to do)'
 else
     build_command=(make -C "$build" --no-print-directory -j"$(nproc)" "${targets[@]}")
     quiet='^\[ *[0-9]+%\] Built target'

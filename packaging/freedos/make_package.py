@@ -27,7 +27,7 @@ PACKAGE = "TEXTPAL"
 
 # What SOURCES.ZIP holds: the files and folders (from the source root) that build the program.
 SOURCE_ENTRIES = ["CMakeLists.txt", "LICENSE", "NOTICE", "README.md", "src", "tools", "docs",
-                  "completion", "packaging"]
+                  "completion", "packaging", "cmake", "benchmarks", "tests", "examples"]
 SKIPPED_NAMES = {"__pycache__"}
 
 LSM_FIELDS = [

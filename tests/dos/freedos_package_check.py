@@ -33,7 +33,9 @@ LSM_FIELDS = ["Title", "Version", "Entered-date", "Description", "Keywords", "Au
 EIGHT_THREE = re.compile(r"^[A-Z0-9_~!#$%&'()@^{}-]{1,8}(\.[A-Z0-9_~!#$%&'()@^{}-]{1,3})?$")
 # Sources that a package missing them could not be built from.
 REQUIRED_SOURCES = ["CMakeLists.txt", "LICENSE", "NOTICE", "src/platform/dos/dos_build.cmake",
-                    "src/platform/dos/com.ld", "src/front/help.cpp"]
+                    "src/platform/dos/com.ld", "src/front/help.cpp",
+                    "cmake/TextpalDosBuild.cmake", "cmake/textpal_package.cmake",
+                    "benchmarks/trivial_program.cpp", "tests/examples/examples_tests.cmake"]
 # The colour table at power-on: colour n, its palette register, its red, green and blue.
 TABLE_ROWS = [
     (0, 0x00, "00,00,00"), (1, 0x01, "00,00,2A"), (6, 0x14, "2A,15,00"), (7, 0x07, "2A,2A,2A"),

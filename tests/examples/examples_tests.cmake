@@ -11,7 +11,7 @@ foreach(example ${TEXTPAL_EXAMPLES})
   target_include_directories(${example}_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${example}_tests PRIVATE textpal_console_program GTest::gtest
                         GTest::gtest_main)
-  gtest_discover_tests(${example}_tests DISCOVERY_TIMEOUT 60)
+  gtest_discover_tests(${example}_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS unit)
 endforeach()
 
 # For DOS, the same way the examples' own CMakeLists.txt builds them against the installed
@@ -23,7 +23,7 @@ if(TARGET textpal_console_dos)
   # For the DOSBox and QEMU tests of the examples: each example on the emulated PC as
   # emu_scenario runs TEXTPAL, from the same start states (keys typed ahead) and with the same
   # screen dump after the run.
-  foreach(example hello_window key_viewer windows_demo)
+  foreach(example ${TEXTPAL_EXAMPLES})
     add_executable(emu_${example} ${CMAKE_SOURCE_DIR}/tests/dos/emu_scenario.cpp
         ${CMAKE_SOURCE_DIR}/tests/dos/screen_dump.cpp ${CMAKE_SOURCE_DIR}/tests/dos/dump_output.cpp
         ${CMAKE_SOURCE_DIR}/tests/dos/start_state.cpp ${CMAKE_SOURCE_DIR}/examples/${example}.cpp)
@@ -50,4 +50,4 @@ add_executable(windows_demo_terminal_tests
                ${CMAKE_SOURCE_DIR}/src/host/cli/library_program.cpp)
 target_link_libraries(windows_demo_terminal_tests PRIVATE textpal_host textpal_console_program
                       GTest::gtest GTest::gtest_main)
-gtest_discover_tests(windows_demo_terminal_tests DISCOVERY_TIMEOUT 60)
+gtest_discover_tests(windows_demo_terminal_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS unit)

@@ -11,6 +11,9 @@
 
 namespace {
 
+// What follows every run of colour changes on an OSC terminal: a NUL, so xterm draws them.
+const std::string kShowChanges(1, '\0');
+
 // A terminal that answered slots 1 (red) and 4 (blue) and the default foreground only.
 ColourTexts SomeAnswers() {
     ColourTexts colours;
@@ -99,7 +102,7 @@ TEST(PaletteFollower, SendsJustTheSlotsWhoseColourChanged) {
         emu::Machine machine;
         FollowedTerminal palette(SomeAnswers(), machine);
         c.change(machine);
-        EXPECT_EQ(palette.Follow(machine), c.sent) << c.what;
+        EXPECT_EQ(palette.Follow(machine), c.sent.empty() ? "" : c.sent + kShowChanges) << c.what;
         EXPECT_EQ(palette.Follow(machine), "") << c.what << ", told twice";
     }
 }
@@ -114,7 +117,8 @@ TEST(PaletteFollower, AColourBackAtItsStartIsTheTerminalsOwnNeverAGuess) {
     palette.Follow(machine);
     SetTextColour(machine, 1, blue);
     SetTextColour(machine, 2, green);
-    EXPECT_EQ(palette.Follow(machine), "\x1b]4;4;rgb:0000/0000/eeee\x1b\\\x1b]104;2\x1b\\");
+    EXPECT_EQ(palette.Follow(machine),
+              "\x1b]4;4;rgb:0000/0000/eeee\x1b\\\x1b]104;2\x1b\\" + kShowChanges);
 }
 
 TEST(PaletteFollower, AFadeDarkensTheDefaultColoursWithTheSlotsAndGivesThemBack) {
@@ -183,7 +187,8 @@ TEST(PaletteFollower, PutBackInTheMiddleOfAFadeGivesTheColoursBeforeIt) {
                                                  : "\x1b]104;" + std::to_string(slot) + "\x1b\\";
         EXPECT_NE(sent.rfind(expected), std::string::npos) << "slot " << int(slot) << ": " << sent;
     }
-    const std::string defaults = "\x1b]10;rgb:c0c0/c0c0/c0c0\x1b\\\x1b]11;rgb:20/40/80\x1b\\";
+    const std::string defaults =
+        "\x1b]10;rgb:c0c0/c0c0/c0c0\x1b\\\x1b]11;rgb:20/40/80\x1b\\" + kShowChanges;
     EXPECT_EQ(sent.substr(sent.size() - defaults.size()), defaults);
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "host/terminal/terminal_keyboard.h"
+#include "host/terminal/terminal_restore.h"
 
 namespace {
 
@@ -167,6 +168,47 @@ TEST(TerminalKeyboardModes, TheTerminalIsRawBeforeTheScreenIsBroughtUpToDateForA
         EXPECT_TRUE(observer.rawWhenWaiting);
         keyboard.Restore();
     }
+    close(master);
+    close(slave);
+}
+
+// The questions' raw mode can outlast the start (answers still owed) while the program's
+// keyboard sets its own on top: a signal then puts back the user's modes, not the questions'
+// raw ones, and a continue brings back the keyboard's.
+TEST(TerminalKeyboardModes, ASignalPutsBackTheUsersModesUnderNestedRawModes) {
+    int master = -1, slave = -1;
+    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    termios user{};
+    ASSERT_EQ(tcgetattr(slave, &user), 0);
+    termios questions = user;
+    questions.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+    ASSERT_EQ(tcsetattr(slave, TCSANOW, &questions), 0);
+    terminal_restore::SetModes(slave, user, questions);
+    {
+        TerminalKeyboard keyboard(slave);
+        emu::Pc().PowerOn();
+        keyboard.KeysAsked(emu::Pc());
+        termios keys{};
+        tcgetattr(slave, &keys);
+        ASSERT_FALSE(keys.c_iflag & ICRNL) << "the keyboard's raw mode";
+
+        termios now{};
+        terminal_restore::PutBackNow();
+        tcgetattr(slave, &now);
+        EXPECT_EQ(now.c_lflag, user.c_lflag) << "the user's echo and line mode";
+        EXPECT_EQ(now.c_iflag, user.c_iflag);
+        terminal_restore::ResumeNow();
+        tcgetattr(slave, &now);
+        EXPECT_EQ(now.c_iflag, keys.c_iflag) << "the keyboard's raw mode again";
+
+        keyboard.Restore();
+        tcgetattr(slave, &now);
+        EXPECT_EQ(now.c_lflag, questions.c_lflag) << "the questions' raw mode under it";
+        terminal_restore::PutBackNow();
+        tcgetattr(slave, &now);
+        EXPECT_EQ(now.c_lflag, user.c_lflag) << "still the user's once the keyboard is done";
+    }
+    terminal_restore::ClearModes();
     close(master);
     close(slave);
 }

@@ -18,10 +18,16 @@ struct Text {
     size_t size = 0;
 };
 
+// Raw modes nest: the questions' raw mode may last (answers still owed) while the program's
+// keyboard sets its own. A signal puts back the modes from before the outermost; a continue
+// brings back the innermost.
+constexpr int kDeepestRawMode = 4;
+
 struct Restore {
     int modesFd = -1;
+    int rawDepth = 0;
     termios savedModes{};
-    termios rawModes{};
+    termios rawModes[kDeepestRawMode]{};
     int textFd = -1;
     Text putBack;
     Text resume;
@@ -50,12 +56,15 @@ void WriteAll(int fd, const char* bytes, size_t size) {
 namespace terminal_restore {
 
 void SetModes(int fd, const termios& savedModes, const termios& rawModes) {
-    restore.savedModes = savedModes;
-    restore.rawModes = rawModes;
+    if (restore.rawDepth == kDeepestRawMode) return;
+    if (restore.rawDepth == 0) restore.savedModes = savedModes;
+    restore.rawModes[restore.rawDepth++] = rawModes;
     restore.modesFd = fd;
 }
 
-void ClearModes() { restore.modesFd = -1; }
+void ClearModes() {
+    if (restore.rawDepth > 0 && --restore.rawDepth == 0) restore.modesFd = -1;
+}
 
 void SetTexts(int fd, std::string_view putBack, std::string_view resume) {
     Keep(restore.putBack, putBack);
@@ -79,7 +88,7 @@ void PutBackNow() {
 void ResumeNow() {
     const int savedErrno = errno;
     if (restore.textFd >= 0) WriteAll(restore.textFd, restore.resume.bytes, restore.resume.size);
-    if (restore.modesFd >= 0) tcsetattr(restore.modesFd, TCSADRAIN, &restore.rawModes);
+    if (restore.modesFd >= 0) tcsetattr(restore.modesFd, TCSADRAIN, &restore.rawModes[restore.rawDepth - 1]);
     errno = savedErrno;
 }
 

@@ -13,9 +13,11 @@
 
 namespace terminal_restore {
 
-// The terminal is in raw mode (rawModes) on fd; savedModes are its modes before.
+// The terminal is in raw mode (rawModes) on fd; savedModes are its modes before. Raw modes nest
+// (each SetModes ended by a ClearModes, the last first): a signal puts back the modes from before
+// the first.
 void SetModes(int fd, const termios& savedModes, const termios& rawModes);
-// Raw mode has ended.
+// The raw mode set last has ended.
 void ClearModes();
 
 // What puts the terminal back on fd (sent before the modes are put back), and what brings the

@@ -13,13 +13,6 @@
 
 namespace {
 
-// Colour changes followed by a byte that every terminal passes over (NUL): xterm draws a colour
-// change on what is already on its screen only when more output follows it, so without it a
-// /W would show only once the shell's prompt came, and a fade not at all.
-std::string WithRedraw(const std::string& colourChanges) {
-    return colourChanges.empty() ? colourChanges : colourChanges + '\0';
-}
-
 // Sends the changes the machine reports to the terminal: colours, cells, the cursor's look, and
 // on the Linux console the speaker. They are gathered, and written when the program is about to
 // wait (a fade's next step, a key) and at the end, so that each step shows at once in one
@@ -32,7 +25,7 @@ public:
           terminalFd_(terminalFd), linuxConsoleFd_(linuxConsoleFd), look_(ShownLook()) {}
     ~TerminalFollower() { terminal_restore::ClearTexts(); }
 
-    void PaletteChanged() override { pending_ += WithRedraw(palette_.Follow(machine_)); }
+    void PaletteChanged() override { pending_ += palette_.Follow(machine_); }
     void ScreenChanged(bool cleared) override {
         pending_ += screen_.Follow(machine_, cleared);
         const CursorLook look = ShownLook();
@@ -53,8 +46,13 @@ public:
                             machine_.SpeakerSounding() ? (count != 0 ? count : lowest) : 0);
     }
 
-    // Before the program waits for a key: the terminal's cursor where the program's is.
-    void ShowCursor() { Flush(screen_.PlaceCursor(machine_)); }
+    // Before the program waits for a key: the terminal's cursor where the program's is. A
+    // program that polls for keys asks often: nothing is written when nothing changed.
+    void ShowCursor() {
+        const std::string place = screen_.PlaceCursor(machine_);
+        if (pending_.empty() && place == placeSent_) return;
+        Flush(place);
+    }
 
     // At the end: the terminal's own cursor back if the program changed its look, and silence.
     std::string PutBack() {
@@ -65,12 +63,12 @@ public:
     // Writes what is gathered, and last after it.
     void Flush(const std::string& last = "") {
         pending_ += last;
+        if (pending_.empty()) return;
         const SignalsHeld held;
-        if (!pending_.empty()) {
-            terminal_ << pending_;
-            terminal_.flush();
-            pending_.clear();
-        }
+        terminal_ << pending_;
+        terminal_.flush();
+        pending_.clear();
+        placeSent_ = last;
         terminal_restore::SetTexts(terminalFd_, palette_.PutBackText(), palette_.ResumeText());
     }
 
@@ -88,6 +86,7 @@ private:
     CursorLook look_;
     bool lookChanged_ = false;
     std::string pending_;
+    std::string placeSent_;  // the cursor placement written last, if nothing was written after it
 };
 
 // The run's keyboard, with the terminal's cursor put where the program's is whenever the
@@ -96,6 +95,7 @@ class KeyboardShowingCursor : public emu::KeyboardFeed {
 public:
     KeyboardShowingCursor(emu::KeyboardFeed& keyboard, TerminalFollower& follower)
         : keyboard_(keyboard), follower_(follower) {}
+    void KeysAsked(emu::Machine& pc) override { keyboard_.KeysAsked(pc); }
     void TypeKeys(emu::Machine& pc, bool wait) override {
         follower_.ShowCursor();
         keyboard_.TypeKeys(pc, wait);
@@ -122,7 +122,7 @@ int RunOnTerminal(emu::Machine& pc, const HostRun& run, TerminalPalette& palette
     const uint8_t exitCode = emu::RunProgram(ProgramEntry, tail);
     pc.SetKeyboardFeed(run.keyboard);
     pc.SetObserver(nullptr);
-    follower.Flush(screen.Follow(pc, false) + WithRedraw(colours.PutBack(pc)) + follower.PutBack() +
+    follower.Flush(screen.Follow(pc, false) + colours.PutBack(pc) + follower.PutBack() +
                    screen.Finish(pc));
     palette.KeepColours();
     if (!WritePictureIfAsked(pc, run, notes)) return kPictureNotWrittenExit;

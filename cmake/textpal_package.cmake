@@ -50,3 +50,12 @@ write_basic_package_version_file(${CMAKE_BINARY_DIR}/textpalConfigVersion.cmake
 install(FILES ${CMAKE_BINARY_DIR}/textpalConfig.cmake ${CMAKE_BINARY_DIR}/textpalConfigVersion.cmake
               cmake/TextpalDosBuild.cmake cmake/TextpalLinuxProgram.cmake
         DESTINATION ${TEXTPAL_INSTALL_CMAKEDIR} COMPONENT dev EXCLUDE_FROM_ALL)
+
+# What the component installs, built by one target: scripts/textpal.sh builds it with the
+# program, so that an install of the component works after it as after a full build.
+add_custom_target(textpal_dev)
+add_dependencies(textpal_dev textpal_text textpal_runtime textpal_console textpal_console_program
+                 textpal_emu textpal_host textpal_host_main)
+if(TARGET textpal_console_dos)
+  add_dependencies(textpal_dev textpal_console_dos)
+endif()

@@ -2,53 +2,58 @@
 # SPDX-License-Identifier: MIT
 # Runs textpal on every terminal of the matrix (tests/terminal/terminal_test.sh: xterm, a VTE
 # terminal, rxvt-unicode, mlterm, st, tmux, GNU screen, and konsole, zutty, kitty and alacritty,
-# which the test command leaves out as too large to install) and prints the table the README
-# shows, with the date it was measured, then why each failure failed. Installs the terminals that
-# are missing (as root, or with sudo), builds textpal and the test's helper in build/, and runs
-# two terminals at a time. Usage: scripts/terminal-matrix.sh [TERMINAL...]
+# which the test command leaves out as too large to install; the Linux console in QEMU,
+# linux-console-vga and linux-console-fb) and prints the table's rows
+# (tools/docs/terminal_matrix.py), or with --write puts them into docs/terminals.md; then why
+# each failure failed. Installs the terminals that are missing (as root, or with sudo), builds
+# textpal and the test's helper in build/, and runs two terminals at a time.
+#
+#   scripts/terminal-matrix.sh [--write] [TERMINAL...]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+write=()
+if [[ "${1:-}" == "--write" ]]; then
+  write=(--write "$root/docs/terminals.md")
+  shift
+fi
 terminals=("$@")
 [[ ${#terminals[@]} -gt 0 ]] ||
-  terminals=(xterm vte urxvt mlterm st tmux screen konsole zutty kitty alacritty)
+  terminals=(xterm vte urxvt mlterm st tmux screen konsole zutty kitty alacritty
+             linux-console-vga linux-console-fb)
 
 "$root/scripts/install-deps.sh" xvfb x11-apps xdotool python3 python3-gi gir1.2-vte-2.91 \
-  xterm rxvt-unicode mlterm stterm tmux screen konsole zutty kitty alacritty >&2
+  xterm rxvt-unicode mlterm stterm tmux screen konsole zutty kitty alacritty \
+  qemu-system-x86 linux-image-amd64 busybox-static >&2
 cmake -S "$root" -B "$root/build" -DBUILD_TESTING=ON > /dev/null
 cmake --build "$root/build" -j"$(nproc)" --target textpal ask_colour > /dev/null
 
 verdicts=$(mktemp -d)
 trap 'rm -rf "$verdicts"' EXIT
+run_one() {
+  case "$1" in
+  linux-console-*)
+    /usr/bin/python3 "$root/tests/terminal/console/linux_console_test.py" "${1#linux-console-}" \
+      "$root/build/textpal" --verdicts-file "$verdicts/$1" ;;
+  *)
+    "$root/tests/terminal/terminal_test.sh" "$1" "$root/build/textpal" "$root/build/ask_colour" \
+      "$verdicts/$1" ;;
+  esac
+}
 running=0
 for terminal in "${terminals[@]}"; do
-  "$root/tests/terminal/terminal_test.sh" "$terminal" "$root/build/textpal" \
-    "$root/build/ask_colour" > "$verdicts/$terminal" 2>&1 &
+  run_one "$terminal" > "$verdicts/$terminal.log" 2>&1 &
   running=$((running + 1))
   if [[ $running -ge 2 ]]; then wait -n || true; running=$((running - 1)); fi
 done
 wait || true
 
-columns=("/W" "/R" "/T" "/F" "Ctrl-C" "--reset" "input")
-echo "Measured $(date -u +%Y-%m-%d) (\"missing\": the terminal could not be run):"
-echo
-header="| terminal | mode |"
-rule="|---|---|"
-for column in "${columns[@]}"; do header+=" \`$column\` |"; rule+="---|"; done
-echo "$header"
-echo "$rule"
+/usr/bin/python3 "$root/tools/docs/terminal_matrix.py" "$verdicts" "${write[@]}"
 for terminal in "${terminals[@]}"; do
-  verdict() { sed -n "s|^$1 ||p" "$verdicts/$terminal" | head -1; }
-  mode=$(verdict mode)
-  row="| $terminal | ${mode:-missing} |"
-  for column in "${columns[@]}"; do
-    cell=$(verdict "$column")
-    row+=" ${cell:+${cell%%:*}} |"
-  done
-  echo "$row"
-done
-echo
-for terminal in "${terminals[@]}"; do
-  grep -q 'FAIL' "$verdicts/$terminal" || continue
-  echo "$terminal:"
-  grep '^[^ ]* FAIL' "$verdicts/$terminal" | sed 's/^/  /'
+  if [[ ! -f "$verdicts/$terminal" ]]; then
+    echo "$terminal: not run"
+    sed 's/^/  /' "$verdicts/$terminal.log"
+  elif grep -q 'FAIL' "$verdicts/$terminal"; then
+    echo "$terminal:"
+    grep '^[^ ]* FAIL' "$verdicts/$terminal" | sed 's/^/  /'
+  fi
 done

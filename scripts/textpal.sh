@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Builds the Linux program and TEXTPAL.COM (not the tests) when they are out of date, and runs
-# the program with the given arguments against the emulated PC.
+# Builds the Linux program, TEXTPAL.COM and the console library's package (what
+# `cmake --install build` and `--component dev` install; not the tests) when they are out of
+# date, and runs the program with the given arguments against the emulated PC.
 #
 #   scripts/textpal.sh [--yes] [textpal's arguments...]
 #
@@ -12,7 +13,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build"
-targets=(textpal textpal_com)
+targets=(textpal textpal_com textpal_dev)
 say() { echo "textpal.sh: $*" >&2; }
 
 yes=()

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "host/revision.h"
+
 extern char** environ;
 
 namespace {
@@ -134,8 +136,13 @@ TEST(TextpalCommand, HelpAndVersionGoToStandardOutputAndExit0) {
     }
     const Finished version = RunTextpal({"--version"}, "capture");
     EXPECT_EQ(ExitStatus(version), 0);
-    EXPECT_TRUE(StartsWith(version.output, "textpal 0.10 (beta)\nrevision ")) << version.output;
-    EXPECT_GT(version.output.size(), std::string("textpal 0.10 (beta)\nrevision \n").size());
+    // The git revision only when built in the sources' own checkout (kTextpalRevision is empty
+    // otherwise).
+    const std::string revision = kTextpalRevision;
+    EXPECT_TRUE(StartsWith(version.output, "textpal 0.10 (beta)\n" +
+                                               (revision.empty() ? "" : "revision " + revision + "\n") +
+                                               "\nCopyright"))
+        << version.output;
     EXPECT_EQ(version.errors, "");
     // The licence, and the notice of the VGA font whose glyphs the program carries, whole.
     EXPECT_NE(version.output.find("free software under the MIT licence"), std::string::npos)

@@ -72,6 +72,10 @@ set_tests_properties(dosbox_agreement dosbox_vectors_memory dosbox_video_bios do
 add_test(NAME textpal_com_size_budget
     COMMAND ${CMAKE_COMMAND} -DPROGRAM=${CMAKE_BINARY_DIR}/TEXTPAL.COM -DBUDGET=10240
             -P ${TEXTPAL_DOS_TESTS_DIR}/size_budget.cmake)
+# The sizes docs/development.md shows are the ones this build makes (scripts/sizes.sh --write).
+add_test(NAME docs_sizes
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/docs/size_table.py ${CMAKE_BINARY_DIR}
+            --check ${CMAKE_SOURCE_DIR}/docs/development.md)
 
 # The FreeDOS package: its layout and texts, and TEXTPAL.COM run from it in DOSBox.
 if(TARGET freedos_package)

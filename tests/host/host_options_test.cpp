@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "host/cli/host_options.h"
+#include "host/revision.h"
 
 #include <gtest/gtest.h>
 
@@ -147,12 +148,12 @@ TEST(HostOptions, TheUsageNamesEveryHostOptionAndEverySwitch) {
     }
 }
 
-TEST(HostOptions, TheVersionIsTheOneTheProgramsHelpScreenShowsAndNamesARevision) {
+TEST(HostOptions, TheVersionIsTheOneTheProgramsHelpScreenShowsAndNamesTheRevisionBuiltFrom) {
     const std::string version = VersionText();
-    EXPECT_EQ(version.rfind(std::string("textpal ") + kTextpalVersion + "\nrevision ", 0), 0u)
-        << version;
-    EXPECT_GT(version.size(), std::string("textpal \nrevision \n").size() +
-                                  std::string(kTextpalVersion).size());
+    const std::string revision = kTextpalRevision;
+    const std::string first_lines = std::string("textpal ") + kTextpalVersion + "\n" +
+                                    (revision.empty() ? "" : "revision " + revision + "\n") + "\n";
+    EXPECT_EQ(version.rfind(first_lines, 0), 0u) << version;
     EXPECT_EQ(version.back(), '\n');
 
     std::ostringstream screen;

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
 """scripts/install-deps.sh against a stand-in dpkg-query that reports chosen package states and
-a stand-in apt-get that only records how it was called: which states count as installed, what
-is installed and how (waiting for the package lock), and the question asked on a terminal.
+a stand-in apt-get that records how it was called: which states count as installed, what is
+installed and how, and the question asked on a terminal; then with a stand-in apt-get that
+finds the package lock held by a live process (the script must wait, say so, and go on when the
+process has ended) or fails otherwise (the script must fail at once, with apt-get's message).
 
   check_install_deps.py SCRIPT
 """
@@ -26,13 +28,23 @@ exit $status
 """
 FAKE_APT_GET = """#!/bin/sh
 echo "$*" >> "$FAKE_APT_LOG"
+if [ -n "${FAKE_APT_ERROR:-}" ]; then
+    echo "$FAKE_APT_ERROR" >&2
+    exit 100
+fi
+if [ -n "${FAKE_LOCK_HOLDER:-}" ] && kill -0 "$FAKE_LOCK_HOLDER" 2>/dev/null; then
+    echo "E: Could not get lock /var/lib/dpkg/lock-frontend. It is held by process $FAKE_LOCK_HOLDER (dpkg)" >&2
+    echo "N: Be aware that removing the lock file is not a solution and may break your system." >&2
+    echo "E: Unable to acquire the dpkg frontend lock (/var/lib/dpkg/lock-frontend), is another process using it?" >&2
+    exit 100
+fi
 """
 FAKE_SUDO = """#!/bin/sh
 exec "$@"
 """
 BASE = ["cmake", "ninja-build", "make", "g++", "binutils", "libgtest-dev", "libgmock-dev",
         "zlib1g-dev", "libpng-dev", "libncurses-dev", "console-setup-linux"]
-LOCK_WAIT = "-o DPkg::Lock::Timeout=600"
+LOCK_WAIT = "-o DPkg::Lock::Timeout=60"
 
 
 def all_installed(**states):
@@ -142,8 +154,76 @@ def main():
                 failures += 1
                 print(f"FAIL: {title}: " + "; ".join(problems))
                 print("  output: " + shown.decode(errors="replace").replace("\n", "\n  "))
-    print(f"install-deps.sh: {len(CASES) - failures} of {len(CASES)} cases as expected")
+        failures += check_lock_held(script, fake_bin, states_file, apt_log)
+        failures += check_real_error(script, fake_bin, states_file, apt_log)
+    cases = len(CASES) + 2
+    print(f"install-deps.sh: {cases - failures} of {cases} cases as expected")
     return 1 if failures else 0
+
+
+def fake_environment(fake_bin, states_file, apt_log, **extra):
+    """The environment of a run that has mandoc missing, with the stand-ins first on PATH."""
+    with open(states_file, "w") as f:
+        f.writelines(f"{name} {state}\n" for name, state in all_installed().items())
+    if os.path.exists(apt_log):
+        os.remove(apt_log)
+    env = {k: v for k, v in os.environ.items() if k != "CI"}
+    env.update(extra, PATH=fake_bin + ":" + os.environ["PATH"], FAKE_STATES=states_file,
+               FAKE_APT_LOG=apt_log)
+    return env
+
+
+def check_lock_held(script, fake_bin, states_file, apt_log):
+    """Another process holds the lock: the script says so and waits; when that process ends it
+    installs and succeeds."""
+    holder = subprocess.Popen(["sleep", "3600"])
+    env = fake_environment(fake_bin, states_file, apt_log, FAKE_LOCK_HOLDER=str(holder.pid))
+    process = subprocess.Popen([script, "mandoc"], env=env, stdin=subprocess.DEVNULL,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    said = b""
+    for line in process.stderr:  # until the script says it waits (or ends)
+        said += line
+        if b"Waiting for the package lock" in line:
+            break
+    waited = process.poll() is None
+    holder.kill()
+    holder.wait()
+    said += process.stderr.read()
+    code = process.wait()
+    calls = open(apt_log).read().splitlines() if os.path.exists(apt_log) else []
+    problems = []
+    if not waited:
+        problems.append("ended while the lock was held")
+    if b"held by process %d (dpkg)" % holder.pid not in said:
+        problems.append("did not say which process holds the lock")
+    if code != 0:
+        problems.append(f"exit code {code} after the lock was released")
+    if not calls or not calls[-1].endswith("install -y -qq mandoc"):
+        problems.append(f"did not install after the lock was released: {calls}")
+    if problems:
+        print("FAIL: lock held by a live process: " + "; ".join(problems))
+        print("  output: " + said.decode(errors="replace").replace("\n", "\n  "))
+    return 1 if problems else 0
+
+
+def check_real_error(script, fake_bin, states_file, apt_log):
+    """apt-get fails for another reason: the script fails at once and shows why."""
+    error = "E: Unable to locate package mandoc"
+    env = fake_environment(fake_bin, states_file, apt_log, FAKE_APT_ERROR=error)
+    result = subprocess.run([script, "mandoc"], env=env, stdin=subprocess.DEVNULL,
+                            capture_output=True, timeout=120)
+    calls = open(apt_log).read().splitlines() if os.path.exists(apt_log) else []
+    problems = []
+    if result.returncode == 0:
+        problems.append("exit code 0")
+    if error.encode() not in result.stderr:
+        problems.append("apt-get's message not shown")
+    if len(calls) != 1:
+        problems.append(f"apt-get called {len(calls)} times: {calls}")
+    if problems:
+        print("FAIL: apt-get fails: " + "; ".join(problems))
+        print("  output: " + result.stderr.decode(errors="replace").replace("\n", "\n  "))
+    return 1 if problems else 0
 
 
 if __name__ == "__main__":

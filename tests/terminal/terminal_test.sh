@@ -3,13 +3,17 @@
 # textpal on a real terminal: starts the terminal headless (the X ones on a virtual X server of
 # their own, kitty and alacritty with Mesa's software renderer; GNU screen inside an xterm; tmux
 # on a socket of its own), runs terminal_checks.sh in it and prints judge_terminal.py's verdicts.
-# Exits 0 when all hold, 1 when one does not, 77 when the terminal is not installed.
-# Usage: terminal_test.sh KIND TEXTPAL ASK_COLOUR
+# Exits 0 when all hold, 1 when one does not, 77 when the terminal is not installed. With
+# VERDICTS, the verdicts also go into that file, for the terminal matrix.
+# Usage: terminal_test.sh KIND TEXTPAL ASK_COLOUR [VERDICTS]
 # KIND: xterm vte urxvt mlterm st tmux screen konsole zutty kitty alacritty
 set -uo pipefail
 kind=$1
 textpal=$2
 ask_colour=$3
+verdicts_file=${4:-}
+# A run that is skipped leaves no verdicts of an earlier run behind.
+[[ -z "$verdicts_file" ]] || rm -f "$verdicts_file"
 here=$(cd "$(dirname "$0")" && pwd)
 command -v python3 > /dev/null || exit 77
 work=$(mktemp -d)
@@ -74,7 +78,9 @@ else
   run_in "$(checks keys)" > "$work/terminal.log" 2>&1
 fi
 
-python3 "$here/judge_terminal.py" "$work/results"
+python3 "$here/judge_terminal.py" "$work/results" > "$work/verdicts"
 verdict=$?
+cat "$work/verdicts"
+[[ -z "$verdicts_file" ]] || cp "$work/verdicts" "$verdicts_file"
 [[ $verdict -eq 0 ]] || { echo "--- what the terminal showed:"; cat "$work/results"; }
 exit $verdict

@@ -6,10 +6,7 @@
 
 #include "host/cli/hosted_program.h"
 #include "host/font_notice.h"
-
-#ifndef TEXTPAL_REVISION
-#define TEXTPAL_REVISION "unknown"
-#endif
+#include "host/revision.h"
 
 const char kTextpalVersion[] = "0.10 (beta)";
 
@@ -111,8 +108,10 @@ std::string HostUsage() {
 }
 
 std::string VersionText() {
-    return TheHostedProgram().version + "\nrevision " + TEXTPAL_REVISION +
-           "\n\nCopyright (c) 2021-2026 textpal developers; free software under the MIT "
+    const std::string revision = kTextpalRevision;
+    return TheHostedProgram().version + "\n" +
+           (revision.empty() ? "" : "revision " + revision + "\n") +
+           "\nCopyright (c) 2021-2026 textpal developers; free software under the MIT "
            "licence.\n\n" +
            kFontNotice;
 }

@@ -40,7 +40,7 @@ HostOptions ParseHostOptions(const std::vector<std::string>& arguments);
 // --help and after a usage error.
 std::string HostUsage();
 
-// The hosted program's version line ("textpal 0.10 (beta)"), a line with the revision the
-// program was built from, the licence, and the notice of the console-setup VGA font whose glyphs
+// The hosted program's version line ("textpal 0.10 (beta)"), a line with the git revision the
+// program was built from when it was built in the sources' own checkout, the licence, and the notice of the console-setup VGA font whose glyphs
 // the emulated PC's ROM fonts hold.
 std::string VersionText();

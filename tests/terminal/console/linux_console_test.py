@@ -247,7 +247,11 @@ def main():
     parser.add_argument("--keep", help="keep the pictures and the QEMU log in this folder")
     parser.add_argument("--verdicts", action="store_true",
                         help="end with a verdict for each column of the terminal matrix")
+    parser.add_argument("--verdicts-file", metavar="FILE",
+                        help="also write those verdicts into FILE")
     options = parser.parse_args()
+    if options.verdicts_file and os.path.exists(options.verdicts_file):
+        os.remove(options.verdicts_file)  # a skipped run leaves none of an earlier run behind
 
     kernel = find_kernel()
     if shutil.which("qemu-system-x86_64") is None or kernel is None or not is_static(
@@ -284,22 +288,28 @@ def main():
     except GuestError as error:
         print(f"FAIL {error} (pictures and the QEMU log in {work})" if options.keep else
               f"FAIL {error}")
-        if options.verdicts:
-            print("mode live")
-            for column in MATRIX_COLUMNS:
-                print(f"{column} FAIL: {error}")
+        report_verdicts(options, {column: str(error) for column in MATRIX_COLUMNS})
         return 1
     finally:
         if not options.keep:
             shutil.rmtree(work, ignore_errors=True)
     print(f"{options.console} console, {accel}: {time.monotonic() - started:.1f} s, "
           f"{len(checks.failures)} failed")
-    if options.verdicts:
-        print("mode live")
-        for column in MATRIX_COLUMNS:
-            failure = checks.verdicts[column]
-            print(f"{column} ok" if failure is None else f"{column} FAIL: {failure}")
+    report_verdicts(options, checks.verdicts)
     return 1 if checks.failures else 0
+
+
+def report_verdicts(options, failures):
+    """The terminal matrix's lines (failures: each column's first failure, or None), printed
+    with --verdicts and written with --verdicts-file."""
+    lines = ["mode live"] + [f"{column} ok" if failures[column] is None
+                             else f"{column} FAIL: {failures[column]}"
+                             for column in MATRIX_COLUMNS]
+    if options.verdicts:
+        print("\n".join(lines))
+    if options.verdicts_file:
+        with open(options.verdicts_file, "w", encoding="utf-8") as f:
+            f.write("\n".join(lines) + "\n")
 
 
 if __name__ == "__main__":

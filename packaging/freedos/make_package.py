@@ -6,13 +6,16 @@
   BIN/TEXTPAL.COM           the program
   DOC/TEXTPAL/README.TXT    what it does and how to run it
   DOC/TEXTPAL/LICENSE.TXT   the licence (LICENSE) and the font notice (NOTICE)
-  SOURCE/TEXTPAL/SOURCES.ZIP  the sources it is built from
+  SOURCE/TEXTPAL/SOURCES.ZIP  the whole project as released: in the sources' own git checkout
+                             the files git has (tracked, and new ones it does not ignore);
+                             elsewhere (sources unpacked from a release) every file but the
+                             build folders
 
 Every text file in it is ASCII with CR LF line ends. The entries carry the date of
 SOURCE_DATE_EPOCH when it is set, otherwise that of the newest file that goes into the package,
 so that the same sources give the same package; an unchanged package is not written again.
 
-  make_package.py --com TEXTPAL.COM --source-root DIR --version 0.10 --output TEXTPAL.ZIP
+  make_package.py --com TEXTPAL.COM --source-root DIR --version "0.10 beta" --output TEXTPAL.ZIP
 """
 
 import argparse
@@ -20,15 +23,16 @@ import datetime
 import filecmp
 import io
 import os
+import subprocess
 import sys
 import zipfile
 
 PACKAGE = "TEXTPAL"
 
-# What SOURCES.ZIP holds: the files and folders (from the source root) that build the program.
-SOURCE_ENTRIES = ["CMakeLists.txt", "LICENSE", "NOTICE", "README.md", "src", "tools", "docs",
-                  "completion", "packaging", "cmake", "benchmarks", "tests", "examples"]
-SKIPPED_NAMES = {"__pycache__"}
+# Outside a git checkout, what SOURCES.ZIP leaves out: the build folders at the top (build/,
+# build-*/, and dpkg-buildpackage's obj-*/), git's own folder and Python's caches.
+TOP_BUILD_PREFIXES = ("build", "obj-")
+SKIPPED_NAMES = {".git", "__pycache__"}
 
 LSM_FIELDS = [
     ("Title", "TEXTPAL"),
@@ -36,9 +40,11 @@ LSM_FIELDS = [
     ("Entered-date", None),  # the package's date
     ("Description", "Show and change the 16 text colours of a VGA adapter"),
     ("Keywords", "palette, colour, color, VGA, DAC, text mode, fade"),
-    ("Author", "textpal developers"),
-    ("Maintained-by", "textpal developers"),
-    ("Primary-site", "not published yet"),
+    # The address form of LSM entries: an address, the name in parentheses.
+    ("Author", "maintainers@users.noreply.c-seed-ebf3b461.example (textpal developers)"),
+    ("Maintained-by", "maintainers@users.noreply.c-seed-ebf3b461.example (textpal developers)"),
+    # textpal has no public site; the field says so rather than name one.
+    ("Primary-site", "none: not published on a public site"),
     ("Platforms", "DOS (3.0 or later), 386 or later, VGA"),
     ("Copying-policy", "MIT"),
 ]
@@ -73,20 +79,34 @@ def read_text(path):
         return f.read()
 
 
+def own_checkout(root):
+    """Whether root is the top of a git checkout (not a folder inside another repository)."""
+    try:
+        top = subprocess.run(["git", "rev-parse", "--show-toplevel"], cwd=root, check=True,
+                             capture_output=True, text=True).stdout.strip()
+    except (OSError, subprocess.CalledProcessError):
+        return False
+    return os.path.realpath(top) == os.path.realpath(root)
+
+
 def source_files(root):
-    """The (path in the archive, path on disk) of every source file, sorted."""
-    files = []
-    for entry in SOURCE_ENTRIES:
-        path = os.path.join(root, entry)
-        if os.path.isfile(path):
-            files.append((entry, path))
-            continue
-        for folder, folders, names in os.walk(path):
-            folders[:] = sorted(f for f in folders if f not in SKIPPED_NAMES)
-            for name in names:
-                full = os.path.join(folder, name)
-                files.append((os.path.relpath(full, root).replace(os.sep, "/"), full))
-    return sorted(files)
+    """The (path in the archive, path on disk) of every file of the project, sorted."""
+    if own_checkout(root):
+        listed = subprocess.run(["git", "ls-files", "-z", "--cached", "--others",
+                                 "--exclude-standard"], cwd=root, check=True,
+                                capture_output=True).stdout.decode().split("\0")
+        names = [name for name in listed
+                 if name and os.path.isfile(os.path.join(root, name))
+                 and not os.path.islink(os.path.join(root, name))]
+    else:
+        names = []
+        for folder, folders, files in os.walk(root):
+            top = os.path.samefile(folder, root)
+            folders[:] = [f for f in folders if f not in SKIPPED_NAMES
+                          and not (top and f.startswith(TOP_BUILD_PREFIXES))]
+            names += [os.path.relpath(os.path.join(folder, name), root).replace(os.sep, "/")
+                      for name in files if not os.path.islink(os.path.join(folder, name))]
+    return sorted((name, os.path.join(root, name)) for name in set(names))
 
 
 def add(archive, name, data, timestamp, executable=False):

@@ -82,7 +82,6 @@ if(TARGET freedos_package)
   add_test(NAME freedos_package
       COMMAND ${Python3_EXECUTABLE} ${TEXTPAL_DOS_TESTS_DIR}/freedos_package_check.py
               --package ${CMAKE_BINARY_DIR}/TEXTPAL.ZIP --textpal ${CMAKE_BINARY_DIR}/TEXTPAL.COM
-              --dump ${CMAKE_BINARY_DIR}/DUMP.COM --source-root ${CMAKE_SOURCE_DIR}
-              --version ${PROJECT_VERSION})
+              --dump ${CMAKE_BINARY_DIR}/DUMP.COM --source-root ${CMAKE_SOURCE_DIR})
   set_tests_properties(freedos_package PROPERTIES SKIP_RETURN_CODE 77)
 endif()

@@ -10,4 +10,4 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh" python3 valgrind >&2
 cmake -S "$root" -B "$root/build" -DTEXTPAL_DOS=ON >/dev/null
 cmake --build "$root/build" -j"$(nproc)" --target textpal textpal_com trivial_program >/dev/null
-exec python3 "$root/benchmarks/benchmark.py" "$root/build" "$@"
+exec /usr/bin/python3 "$root/benchmarks/benchmark.py" "$root/build" "$@"

@@ -12,7 +12,7 @@ terminals=("$@")
 [[ ${#terminals[@]} -gt 0 ]] ||
   terminals=(xterm vte urxvt mlterm st tmux screen konsole zutty kitty alacritty)
 
-"$root/scripts/install-deps.sh" xvfb x11-apps xdotool python3 python3-gi gir1.2-vte-2.91 \
+"$root/scripts/install-deps.sh" xvfb xdotool python3 python3-gi gir1.2-vte-2.91 \
   xterm rxvt-unicode mlterm stterm tmux screen konsole zutty kitty alacritty >&2
 cmake -S "$root" -B "$root/build" -DBUILD_TESTING=ON > /dev/null
 cmake --build "$root/build" -j"$(nproc)" --target textpal ask_colour > /dev/null

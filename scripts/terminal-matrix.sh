@@ -5,7 +5,8 @@
 # which the test command leaves out as too large to install) and prints the table the README
 # shows, with the date it was measured, then why each failure failed. Installs the terminals that
 # are missing (as root, or with sudo), builds textpal and the test's helper in build/, and runs
-# two terminals at a time. Usage: scripts/terminal-matrix.sh [TERMINAL...]
+# two terminals at a time. Exits 1 when a row has a failure or its terminal could not be run.
+# Usage: scripts/terminal-matrix.sh [TERMINAL...]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 terminals=("$@")
@@ -47,8 +48,12 @@ for terminal in "${terminals[@]}"; do
   echo "$row"
 done
 echo
+status=0
 for terminal in "${terminals[@]}"; do
+  grep -q '^mode ' "$verdicts/$terminal" || status=1
   grep -q 'FAIL' "$verdicts/$terminal" || continue
+  status=1
   echo "$terminal:"
   grep '^[^ ]* FAIL' "$verdicts/$terminal" | sed 's/^/  /'
 done
+exit $status

@@ -80,13 +80,19 @@ paint() {
 # Waits until textpal sleeps between timer ticks (the kernel's wait channel, or the system call
 # nanosleep 35 / clock_nanosleep 230 on x86-64): its questions to the terminal are over, so a
 # question from here cannot take its answers.
+# Only shell builtins in the loop, no process started: it runs while textpal waits for the
+# terminal's answers, which nothing here is to hold up. The interval between looks is a read from
+# a pipe that nobody writes.
+mkfifo "$work/idle"
+exec {idle}<> "$work/idle"
 wait_until_fading() {
-  local call deadline=$((SECONDS + limit))
-  while kill -0 "$1" 2> /dev/null && ((SECONDS < deadline)); do
-    grep -q nanosleep "/proc/$1/wchan" 2> /dev/null && return 0
-    read -r call _ < "/proc/$1/syscall" 2> /dev/null
+  local channel call deadline=$((SECONDS + limit))
+  while [[ -d /proc/$1 ]] && ((SECONDS < deadline)); do
+    read -r channel 2> /dev/null < "/proc/$1/wchan"
+    [[ "${channel:-}" == *nanosleep* ]] && return 0
+    read -r call _ 2> /dev/null < "/proc/$1/syscall"
     [[ "${call:-}" == 35 || "${call:-}" == 230 ]] && return 0
-    sleep 0.01  # the interval between looks
+    read -r -t 0.01 -u "$idle"
   done
   return 1
 }

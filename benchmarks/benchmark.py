@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 # SPDX-License-Identifier: MIT
 """Times the textpal programs and prints a table (Markdown), or writes it into a document.
 

@@ -12,7 +12,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 
 "$root/scripts/install-deps.sh" python3 valgrind >&2
 cmake -S "$root" -B "$root/build" -DTEXTPAL_DOS=ON >/dev/null
-cmake --build "$root/build" -j"$(nproc)" --target textpal trivial_program >/dev/null
+cmake --build "$root/build" -j"$(nproc)" --target textpal textpal_com trivial_program >/dev/null
 write=()
 if [[ "${1:-}" == "--write" ]]; then
     write=(--write "$root/docs/development.md")

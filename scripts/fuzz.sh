@@ -10,7 +10,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh clang libclang-rt-14-dev
+scripts/install-fuzzer-deps.sh
 cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DTEXTPAL_DOS=OFF -DTEXTPAL_FUZZ=ON >/dev/null
 cmake --build build-fuzz -j"$(nproc)" --target command_tail_fuzzer
 tests/fuzz/run_fuzzer.sh build-fuzz/command_tail_fuzzer build-fuzz/fuzz-long \

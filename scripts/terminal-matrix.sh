@@ -6,7 +6,8 @@
 # linux-console-vga and linux-console-fb) and prints the table's rows
 # (tools/docs/terminal_matrix.py), or with --write puts them into docs/terminals.md; then why
 # each failure failed. Installs the terminals that are missing (as root, or with sudo), builds
-# textpal and the test's helper in build/, and runs two terminals at a time.
+# textpal and the test's helper in build/, and runs two terminals at a time. Exits 1 when a
+# row has a failure or its terminal could not be run.
 #
 #   scripts/terminal-matrix.sh [--write] [TERMINAL...]
 set -euo pipefail
@@ -21,11 +22,13 @@ terminals=("$@")
   terminals=(xterm vte urxvt mlterm st tmux screen konsole zutty kitty alacritty
              linux-console-vga linux-console-fb)
 
-"$root/scripts/install-deps.sh" xvfb x11-apps xdotool python3 python3-gi gir1.2-vte-2.91 \
+"$root/scripts/install-deps.sh" xvfb xdotool python3 python3-gi gir1.2-vte-2.91 \
   xterm rxvt-unicode mlterm stterm tmux screen konsole zutty kitty alacritty \
-  qemu-system-x86 linux-image-amd64 busybox-static >&2
+  qemu-system-x86 busybox-static >&2
 cmake -S "$root" -B "$root/build" -DBUILD_TESTING=ON > /dev/null
 cmake --build "$root/build" -j"$(nproc)" --target textpal ask_colour > /dev/null
+[[ " ${terminals[*]}" != *" linux-console-"* ]] ||
+  "$root/scripts/fetch-test-kernel.sh" "$root/build/linux-kernel" >&2
 
 verdicts=$(mktemp -d)
 trap 'rm -rf "$verdicts"' EXIT
@@ -33,7 +36,7 @@ run_one() {
   case "$1" in
   linux-console-*)
     /usr/bin/python3 "$root/tests/terminal/console/linux_console_test.py" "${1#linux-console-}" \
-      "$root/build/textpal" --verdicts-file "$verdicts/$1" ;;
+      "$root/build/textpal" --kernel "$root/build/linux-kernel/vmlinuz" --verdicts-file "$verdicts/$1" ;;
   *)
     "$root/tests/terminal/terminal_test.sh" "$1" "$root/build/textpal" "$root/build/ask_colour" \
       "$verdicts/$1" ;;
@@ -48,12 +51,16 @@ done
 wait || true
 
 /usr/bin/python3 "$root/tools/docs/terminal_matrix.py" "$verdicts" "${write[@]}"
+status=0
 for terminal in "${terminals[@]}"; do
   if [[ ! -f "$verdicts/$terminal" ]]; then
+    status=1
     echo "$terminal: not run"
     sed 's/^/  /' "$verdicts/$terminal.log"
   elif grep -q 'FAIL' "$verdicts/$terminal"; then
+    status=1
     echo "$terminal:"
     grep '^[^ ]* FAIL' "$verdicts/$terminal" | sed 's/^/  /'
   fi
 done
+exit $status

@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 # SPDX-License-Identifier: MIT
 """Makes TEXTPAL.ZIP, the FreeDOS package of TEXTPAL.COM, laid out as FreeDOS packages are:
 

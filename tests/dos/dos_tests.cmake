@@ -41,8 +41,7 @@ add_executable(emu_video_probe ${TEXTPAL_DOS_TESTS_DIR}/emu_video_probe.cpp
     ${TEXTPAL_DOS_TESTS_DIR}/dump_output.cpp)
 target_link_libraries(emu_video_probe PRIVATE textpal_emu)
 
-find_package(Python3 REQUIRED COMPONENTS Interpreter)
-set(dosbox_check ${Python3_EXECUTABLE} ${TEXTPAL_DOS_TESTS_DIR}/dosbox_check.py
+set(dosbox_check ${TEXTPAL_PYTHON} ${TEXTPAL_DOS_TESTS_DIR}/dosbox_check.py
     --textpal ${CMAKE_BINARY_DIR}/TEXTPAL.COM --dump ${CMAKE_BINARY_DIR}/DUMP.COM
     --probe ${CMAKE_BINARY_DIR}/PROBE.COM --state ${CMAKE_BINARY_DIR}/STATE.COM
     --emu-scenario $<TARGET_FILE:emu_scenario>
@@ -80,7 +79,7 @@ add_test(NAME docs_sizes
 # The FreeDOS package: its layout and texts, and TEXTPAL.COM run from it in DOSBox.
 if(TARGET freedos_package)
   add_test(NAME freedos_package
-      COMMAND ${Python3_EXECUTABLE} ${TEXTPAL_DOS_TESTS_DIR}/freedos_package_check.py
+      COMMAND ${TEXTPAL_PYTHON} ${TEXTPAL_DOS_TESTS_DIR}/freedos_package_check.py
               --package ${CMAKE_BINARY_DIR}/TEXTPAL.ZIP --textpal ${CMAKE_BINARY_DIR}/TEXTPAL.COM
               --dump ${CMAKE_BINARY_DIR}/DUMP.COM --source-root ${CMAKE_SOURCE_DIR})
   set_tests_properties(freedos_package PROPERTIES SKIP_RETURN_CODE 77)

@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 # SPDX-License-Identifier: MIT
 """End-to-end checks of TEXTPAL.COM in DOSBox, run headless.
 

@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 # SPDX-License-Identifier: MIT
 """The FreeDOS package TEXTPAL.ZIP as a FreeDOS user gets it.
 

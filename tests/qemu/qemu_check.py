@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 # SPDX-License-Identifier: MIT
 """End-to-end checks of TEXTPAL.COM in QEMU, run headless, no DOS, with either of two VGA BIOSes:
 SeaBIOS's own (--vga-bios seabios, the default) or the LGPL VGA BIOS of Debian's vgabios package

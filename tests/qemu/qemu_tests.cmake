@@ -19,7 +19,7 @@ add_custom_command(
     VERBATIM)
 add_custom_target(loader_bin ALL DEPENDS ${CMAKE_BINARY_DIR}/LOADER.BIN)
 
-set(qemu_check ${Python3_EXECUTABLE} ${TEXTPAL_QEMU_TESTS_DIR}/qemu_check.py
+set(qemu_check ${TEXTPAL_PYTHON} ${TEXTPAL_QEMU_TESTS_DIR}/qemu_check.py
     --loader ${CMAKE_BINARY_DIR}/LOADER.BIN --textpal ${CMAKE_BINARY_DIR}/TEXTPAL.COM
     --dump ${CMAKE_BINARY_DIR}/DUMP.COM --video ${CMAKE_BINARY_DIR}/VIDEO.COM
     --emu-scenario $<TARGET_FILE:emu_scenario> --emu-video $<TARGET_FILE:emu_video_probe>)

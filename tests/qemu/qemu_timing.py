@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 # SPDX-License-Identifier: MIT
 """How long TEXTPAL.COM's scenarios take in QEMU: boots the test floppy with no jobs, with one
 scenario and with all of them (each TEXTPAL run followed by DUMP.COM, as the agreement check

@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 # SPDX-License-Identifier: MIT
 """scripts/install-deps.sh against a stand-in dpkg-query that reports chosen package states and
 a stand-in apt-get that records how it was called: which states count as installed, what is

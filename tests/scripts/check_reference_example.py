@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 # SPDX-License-Identifier: MIT
 """The complete example in the console library's reference is examples/key_viewer.cpp, which the
 tests build and run: the reference's code block must read as the file does after its opening

@@ -1,15 +1,18 @@
 // SPDX-License-Identifier: MIT
-// Asks the terminal on /dev/tty for one colour and prints the answer, for the terminal tests.
+// Asks the terminal on /dev/tty for colours and prints the answers, for the terminal tests.
 //
-//     ask_colour 4      the colour of the terminal's slot 4 (OSC 4)
-//     ask_colour fg     the default foreground (OSC 10); bg: the default background (OSC 11)
-//     ask_colour left   what is waiting in the terminal's input, unasked for (within 0.3 s)
+//     ask_colour 4 [fg ...]   the colour of the terminal's slot 4 (OSC 4), then of each other one
+//                             named (fg: the default foreground, OSC 10; bg: the background, OSC
+//                             11), all asked in one round trip, one line each
+//     ask_colour left         what was waiting in the terminal's input, unasked for
 //
-// Prints the colour as rgb:rr/gg/bb, the top eight bits of each channel the terminal gave (so
-// terminals that answer with 2 or 4 digits read alike), or "none" when the terminal answered the
-// Device Attributes request sent after the question but not the question. A reply may end with
-// BEL, ST or a lone ESC (rxvt-unicode). "left" prints the bytes, escape and control bytes as
-// \xNN, or "none". Exits 2 when the terminal answered nothing within 5 seconds.
+// The questions are followed by a Device Attributes request, which the terminal answers after all
+// it was sent before: its answer ends the wait. A colour prints as rgb:rr/gg/bb, the top eight
+// bits of each channel the terminal gave (so terminals that answer with 2 or 4 digits read alike),
+// or "none" when the terminal did not answer that question. A reply may end with BEL, ST or a
+// lone ESC (rxvt-unicode). "left" prints the bytes that came before the Device Attributes answer,
+// escape and control bytes as \xNN, or "none". Exits 2 when the terminal answered nothing within
+// 60 seconds (a bound for a failure only).
 #include <fcntl.h>
 #include <poll.h>
 #include <termios.h>
@@ -20,32 +23,58 @@
 #include <cstdio>
 #include <regex>
 #include <string>
+#include <vector>
 
 namespace {
 
-// What arrives on the terminal until `done` says the reply is whole, or until nothing more has
-// come for quietMs; empty and false after 5 seconds without a whole reply.
-template <typename Done>
-bool Collect(int tty, std::string& reply, Done done, int quietMs) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!done(reply)) {
+constexpr auto kAnswerLimit = std::chrono::seconds(60);
+
+// What arrives on the terminal until the answer to the Device Attributes request; the bytes
+// before that answer, or false after kAnswerLimit without it.
+bool ReadUntilAttributes(int tty, std::string& before) {
+    static const std::regex attributes("\x1b\\[\\?[0-9;]*c");
+    const auto deadline = std::chrono::steady_clock::now() + kAnswerLimit;
+    std::string reply;
+    std::smatch found;
+    while (!std::regex_search(reply, found, attributes)) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now()).count();
         if (left <= 0) return false;
         pollfd ready = {tty, POLLIN, 0};
-        const int polled = poll(&ready, 1, static_cast<int>(quietMs > 0 ? quietMs : left));
-        if (polled == 0 && quietMs > 0) return true;
-        if (polled <= 0) continue;
+        if (poll(&ready, 1, static_cast<int>(left)) <= 0) continue;
         char bytes[256];
         const ssize_t n = read(tty, bytes, sizeof bytes);
         if (n > 0) reply.append(bytes, static_cast<size_t>(n));
     }
+    before = found.prefix().str();
     return true;
+}
+
+// The question for one colour.
+std::string Question(const std::string& which) {
+    return which == "fg" ? "10;?" : which == "bg" ? "11;?" : "4;" + which + ";?";
+}
+
+// How its answer starts: tmux answers a slot without the slot's number.
+std::string AnswerStart(const std::string& which) {
+    return which == "fg" ? "10;" : which == "bg" ? "11;" : "4;(?:" + which + ";)?";
 }
 
 // One channel of 1 to 4 hexadecimal digits as its top 8 bits ("c" is cc, "c0c0" is c0).
 std::string TopByte(const std::string& digits) {
     return digits.size() == 1 ? digits + digits : digits.substr(0, 2);
+}
+
+std::string Colour(const std::string& replies, const std::string& which) {
+    const std::regex answer("\x1b\\]" + AnswerStart(which) +
+                            "rgb:([0-9a-fA-F]{1,4})/([0-9a-fA-F]{1,4})/([0-9a-fA-F]{1,4})"
+                            "(\x07|\x1b)");
+    std::smatch colour;
+    if (!std::regex_search(replies, colour, answer)) return "none";
+    std::string text =
+        "rgb:" + TopByte(colour[1]) + "/" + TopByte(colour[2]) + "/" + TopByte(colour[3]);
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
 }
 
 std::string Shown(const std::string& bytes) {
@@ -61,8 +90,9 @@ std::string Shown(const std::string& bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) return 2;
-    const std::string which = argv[1];
+    if (argc < 2) return 2;
+    const std::vector<std::string> asked(argv + 1, argv + argc);
+    const bool left = asked.size() == 1 && asked[0] == "left";
     const int tty = open("/dev/tty", O_RDWR | O_NOCTTY);
     if (tty < 0) return 2;
     termios saved{};
@@ -72,36 +102,22 @@ int main(int argc, char** argv) {
     raw.c_cc[VMIN] = 0;
     raw.c_cc[VTIME] = 0;
     tcsetattr(tty, TCSANOW, &raw);
-    std::string reply;
-    bool answered = false;
-    if (which == "left") {
-        answered = Collect(tty, reply, [](const std::string&) { return false; }, 300);
-    } else {
-        const std::string question =
-            which == "fg" ? "10;?" : which == "bg" ? "11;?" : "4;" + which + ";?";
-        const std::string text = "\x1b]" + question + "\x1b\\\x1b[c";
-        const std::regex attributes("\x1b\\[\\?[0-9;]*c");
-        answered = write(tty, text.data(), text.size()) == static_cast<ssize_t>(text.size()) &&
-                   Collect(tty, reply, [&](const std::string& r) {
-                       return std::regex_search(r, attributes);
-                   }, 0);
+    std::string questions;
+    if (!left) {
+        for (const std::string& which : asked) questions += "\x1b]" + Question(which) + "\x1b\\";
     }
+    questions += "\x1b[c";
+    std::string replies;
+    const bool answered =
+        write(tty, questions.data(), questions.size()) == static_cast<ssize_t>(questions.size()) &&
+        ReadUntilAttributes(tty, replies);
     tcsetattr(tty, TCSANOW, &saved);
     close(tty);
     if (!answered) return 2;
-    if (which == "left") {
-        std::puts(Shown(reply).c_str());
+    if (left) {
+        std::puts(Shown(replies).c_str());
         return 0;
     }
-    std::smatch colour;
-    const std::regex colourReply(
-        "\x1b\\][0-9;]*rgb:([0-9a-fA-F]{1,4})/([0-9a-fA-F]{1,4})/([0-9a-fA-F]{1,4})(\x07|\x1b)");
-    if (!std::regex_search(reply, colour, colourReply)) {
-        std::puts("none");
-        return 0;
-    }
-    std::string text = "rgb:" + TopByte(colour[1]) + "/" + TopByte(colour[2]) + "/" + TopByte(colour[3]);
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    std::puts(text.c_str());
+    for (const std::string& which : asked) std::puts(Colour(replies, which).c_str());
     return 0;
 }

@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 # SPDX-License-Identifier: MIT
 """Judges what terminal_checks.sh saw on one terminal, a verdict for each thing a user does.
 
@@ -11,8 +11,9 @@ its screen afterwards as in emulated mode), then one line a column of the termin
 verdict is a failure.
 
 Colours read back are rgb:rr/gg/bb (ask_colour and screen_pixel.py give the top 8 bits). A
-colour "darkened by the fade" is textpal's own darkening: the colour cut to the VGA's 6 bits,
-shifted right by 1 to 5 bits, widened back to 8 bits (v << 2 | v >> 4), not black.
+colour "darkened by the fade" is one of textpal's own steps: the colour cut to the VGA's 6 bits,
+shifted right by 1 to 8 bits, widened back to 8 bits (v << 2 | v >> 4); from the sixth step on
+that is black, which the fade holds for its last three steps.
 """
 import sys
 
@@ -31,15 +32,14 @@ def channels(text):
 
 
 def darkenings(text):
-    """Every colour textpal's fade shows for the colour text on its way to black."""
+    """Every colour textpal's fade shows for the colour text on its way to black, black too."""
     rgb = channels(text)
     if rgb is None:
         return set()
     found = set()
-    for shift in range(1, 6):
+    for shift in range(1, 9):
         six = [(v >> 2) >> shift for v in rgb]
-        if any(six):
-            found.add("rgb:" + "/".join(f"{(v << 2 | v >> 4):02x}" for v in six))
+        found.add("rgb:" + "/".join(f"{(v << 2 | v >> 4):02x}" for v in six))
     return found
 
 

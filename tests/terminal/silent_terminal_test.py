@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 # SPDX-License-Identifier: MIT
 """textpal on a terminal that answers nothing: a pseudo-terminal that nobody reads, textpal's
 controlling terminal and standard output. Its questions go unanswered, so it must give up after

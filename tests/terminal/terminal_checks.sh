@@ -6,9 +6,11 @@
 # INTERRUPT says how Ctrl-C comes during the fade: "tmux" (the test sends the key to the pane
 # once this script signals the tmux channel textpal-dark) or "keys" (typed on the X display with
 # xdotool, into this terminal's window under the pointer).
-# Colours are read by asking the terminal (ask_colour) and, on an X display, by the pixels it
-# draws for a part of the screen painted in colour slot 4 (screen_pixel.py), which tells what the
-# terminal shows where asking cannot (a terminal that answers what it does not draw).
+# Colours are read by asking the terminal (ask_colour) and, on the virtual X server whose screen
+# terminal_test.sh keeps in WORK/Xvfb_screen0, by the pixels it draws for a part of the screen
+# painted in colour slot 4 (screen_pixel.py), which tells what the terminal shows where asking
+# cannot (a terminal that answers what it does not draw). Every wait is for something the
+# terminal answers or shows; the limits on them only bound a failure.
 set -uo pipefail
 textpal=$1
 ask_colour=$2
@@ -19,39 +21,49 @@ here=$(cd "$(dirname "$0")" && pwd)
 results=$work/results
 trap '' INT  # Ctrl-C is for textpal alone
 unset NO_COLOR COLORTERM  # textpal is to use the terminal here
+limit=60  # seconds: for textpal to start fading
 
+# One pixel sampler for the whole run, spoken to through two pipes.
 pixels=no
-[[ -n "${DISPLAY:-}" ]] && command -v xwd > /dev/null && pixels=yes
+if [[ -f $work/Xvfb_screen0 ]]; then
+  mkfifo "$work/pixel-requests" "$work/pixel-answers"
+  /usr/bin/python3 "$here/screen_pixel.py" "$work/Xvfb_screen0" \
+    < "$work/pixel-requests" > "$work/pixel-answers" &
+  exec {to_sampler}> "$work/pixel-requests" {from_sampler}< "$work/pixel-answers"
+  pixels=yes
+fi
+sample() {
+  local answer=none
+  if [[ $pixels == yes ]]; then
+    echo "$*" >&"$to_sampler"
+    read -r answer <&"$from_sampler"
+  fi
+  echo "$answer"
+}
 
-ask() { if [[ $asking == yes ]]; then "$ask_colour" "$1"; else echo unasked; fi; }
+# The terminal's answers for the colours named, one line each ("unasked" where it is not asked).
+ask() {
+  if [[ $asking == yes ]]; then "$ask_colour" "$@"; else printf 'unasked\n%.0s' "$@"; fi
+}
 note() { echo "$1 $2" >> "$results"; }
 value() { sed -n "s/^$1 //p" "$results"; }
+# The terminal's answers for the colours named after $1, asked together, noted as "$1-<colour>".
+note_colours() {
+  local name=$1 which answers
+  shift
+  mapfile -t answers < <(ask "$@")
+  for which in "$@"; do
+    note "$name-$which" "${answers[0]:-(no answer)}"
+    answers=("${answers[@]:1}")
+  done
+}
 # What textpal left in the terminal's input for the shell, under the name of the run.
 left() { note "left-$1" "$("$ask_colour" left)"; }
-pixel() { if [[ $pixels == yes ]]; then python3 "$here/screen_pixel.py"; else echo none; fi; }
-# The pixels once the terminal has drawn what it was sent (it draws in its own time): two samples
-# alike, at most 5 seconds.
-settled_pixel() {
-  local sample last
-  last=$(pixel)
-  for _ in $(seq 25); do
-    sleep 0.2
-    sample=$(pixel)
-    [[ "$sample" == "$last" ]] && break
-    last=$sample
-  done
-  echo "$last"
-}
-# The pixels once they show $1, or as they are after 5 seconds: for what is to show at once,
-# without anything more drawn.
+# The pixels once the terminal has drawn what it was sent: once they show $1, the colour the
+# terminal said it has there. Where that tells nothing (the terminal was not asked, or it does not
+# show colours set, so that nothing is judged on its pixels), once they have stopped changing.
 pixel_showing() {
-  local sample
-  for _ in $(seq 50); do
-    sample=$(pixel)
-    [[ "$sample" == "$1" ]] && break
-    sleep 0.1
-  done
-  echo "$sample"
+  if [[ $1 == rgb:* && ${mode:-} != emulated ]]; then sample showing "$1"; else sample settled; fi
 }
 
 # Fills the screen but for its last four lines with blanks on colour slot 4's background and
@@ -65,61 +77,62 @@ paint() {
   printf '\033[0m\033[%d;1H' $((rows - 3))
 }
 
-# Samples the pixels until they differ from $1, at most 5 seconds; "unchanged" when they do not.
-wait_for_pixel_change() {
-  local sample
-  for _ in $(seq 50); do
-    sample=$(pixel)
-    [[ "$sample" != "$1" ]] && { echo "$sample"; return 0; }
-    sleep 0.1
-  done
-  echo unchanged
-}
-
 # Waits until textpal sleeps between timer ticks (the kernel's wait channel, or the system call
 # nanosleep 35 / clock_nanosleep 230 on x86-64): its questions to the terminal are over, so a
 # question from here cannot take its answers.
+# Only shell builtins in the loop, no process started: it runs while textpal waits for the
+# terminal's answers, which nothing here is to hold up. The interval between looks is a read from
+# a pipe that nobody writes.
+mkfifo "$work/idle"
+exec {idle}<> "$work/idle"
 wait_until_fading() {
-  local call
-  for _ in $(seq 400); do
-    grep -q nanosleep "/proc/$1/wchan" 2> /dev/null && return 0
-    read -r call _ < "/proc/$1/syscall" 2> /dev/null
+  local channel call deadline=$((SECONDS + limit))
+  while [[ -d /proc/$1 ]] && ((SECONDS < deadline)); do
+    read -r channel 2> /dev/null < "/proc/$1/wchan"
+    [[ "${channel:-}" == *nanosleep* ]] && return 0
+    read -r call _ 2> /dev/null < "/proc/$1/syscall"
     [[ "${call:-}" == 35 || "${call:-}" == 230 ]] && return 0
-    sleep 0.01
+    read -r -t 0.01 -u "$idle"
   done
   return 1
 }
 
-# Asks for slot 4 until its answer differs from $1 (textpal darkens it), at most 5 seconds.
-wait_for_change() {
-  local answer
-  for _ in $(seq 100); do
-    answer=$(ask 4)
-    [[ "$answer" != "$1" ]] && { echo "$answer"; return 0; }
-    sleep 0.05
+# Asks for slot 4 and the default foreground, together, until slot 4 differs from $1: textpal
+# has darkened it. Prints both answers.
+wait_for_darker() {
+  local answers deadline=$((SECONDS + limit))
+  while answers=$(ask 4 fg) && [[ "${answers%%$'\n'*}" == "$1" ]] && ((SECONDS < deadline)); do
+    :
   done
-  echo unchanged
+  echo "$answers"
+}
+
+press_ctrl_c() {
+  if [[ "$interrupt" == tmux ]]; then tmux wait-for -S textpal-dark; else xdotool key ctrl+c; fi
 }
 
 # Slot 4 and the default colours set to known values, the screen painted in slot 4, then a fade
-# started in the background and watched until it has darkened slot 4, on the screen first (before
-# a question from here makes the terminal draw again) and then by asking: "$1" names the run.
+# started in the background and watched until it has darkened slot 4, both in the terminal's
+# answers and on the screen (watched from before the first question, which may make the terminal
+# draw again): "$1" names the run. With "$2" "interrupt", Ctrl-C follows at once, at the first
+# darkened step seen, so that it comes long before the fade's end.
 fade_halfway() {
   printf '\033]4;4;rgb:80/40/c0\033\\\033]10;rgb:c0/c0/c0\033\\\033]11;rgb:20/20/20\033\\'
-  note "$1-before-4" "$(ask 4)"
-  note "$1-before-fg" "$(ask fg)"
-  note "$1-before-bg" "$(ask bg)"
+  note_colours "$1-before" 4 fg bg
   paint
-  note "$1-before-pixel" "$(settled_pixel)"
+  note "$1-before-pixel" "$(pixel_showing "$(value "$1-before-4")")"
   "$textpal" /F 5 &
   fade=$!
   wait_until_fading "$fade" || note "$1-fading" no
-  [[ $mode == live ]] || return 0  # the terminal shows no fade to wait for
-  if [[ $pixels == yes ]]; then
-    note "$1-halfway-pixel" "$(wait_for_pixel_change "$(value "$1-before-pixel")")"
+  if [[ $mode == live ]]; then
+    sample watch "$(value "$1-before-pixel")" > /dev/null
+    mapfile -t halfway < <(wait_for_darker "$(value "$1-before-4")")
+    note "$1-halfway-4" "${halfway[0]:-(no answer)}"
+    note "$1-halfway-fg" "${halfway[1]:-(no answer)}"
+    [[ $pixels == yes ]] && note "$1-halfway-pixel" "$(sample changed)"
   fi
-  note "$1-halfway-4" "$(wait_for_change "$(value "$1-before-4")")"
-  note "$1-halfway-fg" "$(ask fg)"
+  # Where the terminal shows no fade, textpal is fading the emulated screen by now.
+  [[ ${2:-} == interrupt ]] && press_ctrl_c
 }
 
 after_run() {
@@ -127,9 +140,7 @@ after_run() {
   left "$1"
   # The screen as the run left it, not drawn again.
   note "$1-after-pixel" "$(pixel_showing "$(value "$1-before-pixel")")"
-  note "$1-after-4" "$(ask 4)"
-  note "$1-after-fg" "$(ask fg)"
-  note "$1-after-bg" "$(ask bg)"
+  note_colours "$1-after" 4 fg bg
 }
 
 # The program's screen on this terminal, through script so that it can be read back: "$1" names
@@ -160,17 +171,15 @@ demo_rendition() {
 : > "$results"
 [[ $pixels == yes ]] && xdotool mousemove 320 240 2> /dev/null  # keys go to the window there
 "$textpal" --reset
-note initial-4 "$(ask 4)"
-note initial-fg "$(ask fg)"
-note initial-bg "$(ask bg)"
+note_colours initial 4 fg bg
 paint
-note initial-pixel "$(settled_pixel)"
+note initial-pixel "$(pixel_showing "$(value initial-4)")"
 
 # Whether the terminal shows a colour set by OSC 4 (it answers what it was told, or what it draws).
 printf '\033]4;4;rgb:80/40/c0\033\\'
 note probe-4 "$(ask 4)"
 paint
-note probe-pixel "$(settled_pixel)"
+note probe-pixel "$(pixel_showing "$(value probe-4)")"
 # Live: textpal is to work on the terminal's colours; emulated: to show its screen afterwards.
 mode=emulated
 [[ "$(value probe-$([[ $pixels == yes ]] && echo pixel || echo 4))" == rgb:80/40/c0 ]] && mode=live
@@ -179,9 +188,8 @@ note mode $mode
 paint
 "$textpal" /W 1 63 0 0
 note write-exit $?
-# Before anything else is drawn; where the terminal does not show colours set, as it stays.
-if [[ $mode == live ]]; then note write-pixel "$(pixel_showing rgb:ff/00/00)"
-else note write-pixel "$(settled_pixel)"; fi
+# Before anything else is drawn.
+note write-pixel "$(pixel_showing rgb:ff/00/00)"
 left write
 note write-4 "$(ask 4)"
 
@@ -198,17 +206,14 @@ note resets-4 "$(ask 4)"
 printf '\033]4;4;rgb:ff/00/00\033\\'
 # The default colours changed, and whether the terminal puts them back itself (OSC 110, 111).
 printf '\033]10;rgb:c0/c0/c0\033\\\033]11;rgb:20/20/20\033\\\033]110\033\\\033]111\033\\'
-note defaults-fg "$(ask fg)"
-note defaults-bg "$(ask bg)"
+note_colours defaults fg bg
 printf '\033]10;rgb:c0/c0/c0\033\\\033]11;rgb:20/20/20\033\\'
 "$textpal" --reset
 note reset-exit $?
 left reset
-note reset-4 "$(ask 4)"
-note reset-fg "$(ask fg)"
-note reset-bg "$(ask bg)"
+note_colours reset 4 fg bg
 paint
-note reset-pixel "$(settled_pixel)"
+note reset-pixel "$(pixel_showing "$(value reset-4)")"
 
 record table /T
 note table-line "$(table_line table)"
@@ -219,8 +224,7 @@ fade_exit=$?
 paint
 after_run fade $fade_exit
 
-fade_halfway break
-if [[ "$interrupt" == tmux ]]; then tmux wait-for -S textpal-dark; else xdotool key ctrl+c; fi
+fade_halfway break interrupt
 wait "$fade"
 after_run break $?
 "$textpal" --reset

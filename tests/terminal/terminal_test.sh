@@ -15,7 +15,10 @@ verdicts_file=${4:-}
 # A run that is skipped leaves no verdicts of an earlier run behind.
 [[ -z "$verdicts_file" ]] || rm -f "$verdicts_file"
 here=$(cd "$(dirname "$0")" && pwd)
-command -v python3 > /dev/null || exit 77
+[[ -x /usr/bin/python3 ]] || exit 77
+# Seconds the terminal may run the checks: a bound for a failure only, since every check waits for
+# what the terminal answers or shows, and under ctest's own time-out.
+limit=600
 work=$(mktemp -d)
 cleanup=()
 trap 'for c in "${cleanup[@]}"; do eval "$c"; done; rm -rf "$work"' EXIT
@@ -27,37 +30,38 @@ checks() { echo "bash '$here/terminal_checks.sh' '$textpal' '$ask_colour' '$work
 have() { for program in "$@"; do command -v "$program" > /dev/null || exit 77; done; }
 
 # A virtual X server smaller than every terminal's window, so that the window, at 0,0, covers
-# the middle of the screen where the pixels are sampled.
+# the middle of the screen where the pixels are sampled. It keeps its screen in $work/Xvfb_screen0
+# for the pixel sampler to read, and writes its display number once it takes connections.
 start_x() {
-  have Xvfb xwd xdotool
-  Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp +extension GLX 3> "$work/display" \
-    2> /dev/null &
+  local display
+  have Xvfb xdotool
+  mkfifo "$work/display"
+  Xvfb -displayfd 3 -fbdir "$work" -screen 0 640x480x24 -nolisten tcp +extension GLX \
+    3> "$work/display" 2> /dev/null &
   cleanup+=("kill $! 2> /dev/null")
-  for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.05; done
-  [[ -s "$work/display" ]] || { echo "Xvfb did not start"; exit 1; }
-  export DISPLAY=":$(cat "$work/display")"
+  read -r -t "$limit" display < "$work/display" || { echo "Xvfb did not start"; exit 1; }
+  export DISPLAY=":$display"
 }
 
 # The terminal running "$1", 100 columns by 40 lines; returns when it has closed.
 run_in() {
   local command=$1
   case "$kind" in
-  xterm) have xterm; timeout 120 xterm -geometry 100x40+0+0 -e "$command" ;;
-  vte) [[ -x /usr/bin/python3 ]] && /usr/bin/python3 -c 'import gi; gi.require_version("Vte", "2.91")' \
-         2> /dev/null || exit 77
-       timeout 120 /usr/bin/python3 "$here/vte_terminal.py" 100 40 bash -c "$command" ;;
-  urxvt) have urxvt; timeout 120 urxvt -geometry 100x40+0+0 -e bash -c "$command" ;;
-  mlterm) have mlterm; timeout 120 mlterm -g 100x40+0+0 -e bash -c "$command" ;;
-  st) have stterm; timeout 120 stterm -g 100x40+0+0 -e bash -c "$command" ;;
+  xterm) have xterm; timeout "$limit" xterm -geometry 100x40+0+0 -e "$command" ;;
+  vte) /usr/bin/python3 -c 'import gi; gi.require_version("Vte", "2.91")' 2> /dev/null || exit 77
+       timeout "$limit" /usr/bin/python3 "$here/vte_terminal.py" 100 40 bash -c "$command" ;;
+  urxvt) have urxvt; timeout "$limit" urxvt -geometry 100x40+0+0 -e bash -c "$command" ;;
+  mlterm) have mlterm; timeout "$limit" mlterm -g 100x40+0+0 -e bash -c "$command" ;;
+  st) have stterm; timeout "$limit" stterm -g 100x40+0+0 -e bash -c "$command" ;;
   screen) have xterm screen
-          timeout 120 xterm -geometry 100x40+0+0 -e screen -c /dev/null bash -c "$command" ;;
-  konsole) have konsole; timeout 120 konsole --nofork --geometry 1000x800+0+0 -e bash -c "$command" ;;
-  zutty) have zutty; timeout 120 zutty -geometry 100x40 -e bash -c "$command" ;;
+          timeout "$limit" xterm -geometry 100x40+0+0 -e screen -c /dev/null bash -c "$command" ;;
+  konsole) have konsole; timeout "$limit" konsole --nofork --geometry 1000x800+0+0 -e bash -c "$command" ;;
+  zutty) have zutty; timeout "$limit" zutty -geometry 100x40 -e bash -c "$command" ;;
   kitty) have kitty
-         LIBGL_ALWAYS_SOFTWARE=1 timeout 120 kitty --config NONE -o initial_window_width=100c \
+         LIBGL_ALWAYS_SOFTWARE=1 timeout "$limit" kitty --config NONE -o initial_window_width=100c \
            -o initial_window_height=40c bash -c "$command" ;;
   alacritty) have alacritty
-             LIBGL_ALWAYS_SOFTWARE=1 timeout 120 alacritty --config-file /dev/null \
+             LIBGL_ALWAYS_SOFTWARE=1 timeout "$limit" alacritty --config-file /dev/null \
                -o window.dimensions.columns=100 -o window.dimensions.lines=40 \
                -e bash -c "$command" ;;
   *) echo "usage: $0 xterm|vte|urxvt|mlterm|st|tmux|screen|konsole|zutty|kitty|alacritty TEXTPAL ASK_COLOUR"
@@ -71,14 +75,14 @@ if [[ "$kind" == tmux ]]; then
   cleanup+=("tmux -L $socket kill-server 2> /dev/null")
   TERM=xterm tmux -L "$socket" -f /dev/null new-session -d -x 100 -y 40 \
     "$(checks tmux); tmux wait-for -S textpal-done"
-  timeout 90 tmux -L "$socket" wait-for textpal-dark && tmux -L "$socket" send-keys C-c
-  timeout 90 tmux -L "$socket" wait-for textpal-done
+  timeout "$limit" tmux -L "$socket" wait-for textpal-dark && tmux -L "$socket" send-keys C-c
+  timeout "$limit" tmux -L "$socket" wait-for textpal-done
 else
   start_x
   run_in "$(checks keys)" > "$work/terminal.log" 2>&1
 fi
 
-python3 "$here/judge_terminal.py" "$work/results" > "$work/verdicts"
+/usr/bin/python3 "$here/judge_terminal.py" "$work/results" > "$work/verdicts"
 verdict=$?
 cat "$work/verdicts"
 [[ -z "$verdicts_file" ]] || cp "$work/verdicts" "$verdicts_file"

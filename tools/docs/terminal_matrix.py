@@ -60,9 +60,18 @@ def results(path):
 
 
 def version(package):
+    """The installed version, or the one apt would install (the console test's kernel is taken
+    out of its package without installing it)."""
     found = subprocess.run(["dpkg-query", "-W", "-f", "${Version}", package],
                            capture_output=True, text=True)
-    return found.stdout.strip() if found.returncode == 0 and found.stdout.strip() else "?"
+    if found.returncode == 0 and found.stdout.strip():
+        return found.stdout.strip()
+    policy = subprocess.run(["apt-cache", "policy", package], capture_output=True, text=True)
+    for line in policy.stdout.splitlines():
+        name, _, value = line.strip().partition(": ")
+        if name == "Candidate" and value != "(none)":
+            return value
+    return "?"
 
 
 def cells(row):

@@ -1,16 +1,17 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 # SPDX-License-Identifier: MIT
 """textpal on the Linux console: a Debian kernel boots in QEMU (-vga std) from an initramfs made
 here (busybox and a static textpal), textpal runs on tty1 as its controlling terminal, and
 pictures of the screen taken through QMP are checked by pixel. "vga" runs on the VGA text
 console, "fb" on a framebuffer console (vesafb, 24 bits a pixel).
 
-Usage: linux_console_test.py vga|fb TEXTPAL [--accel kvm|tcg] [--keep DIR] [--verdicts]
-Exits 77 (skipped) when QEMU, a kernel or a static busybox is missing. --verdicts ends the output
-with a verdict a line for each column of the terminal matrix ("/W ok", "/F FAIL: why")."""
+Usage: linux_console_test.py vga|fb TEXTPAL --kernel VMLINUZ [--accel kvm|tcg] [--keep DIR]
+                             [--verdicts]
+VMLINUZ is Debian's kernel as scripts/fetch-test-kernel.sh takes it out of linux-image-amd64.
+Exits 77 (skipped) when QEMU, the kernel or a static busybox is missing. --verdicts ends the
+output with a verdict a line for each column of the terminal matrix ("/W ok", "/F FAIL: why")."""
 
 import argparse
-import glob
 import os
 import shutil
 import subprocess
@@ -77,12 +78,6 @@ def fade_colours(picture):
     """The colours of the bars and of the screen: colours 4, 7 and 0."""
     return tuple(colour_at(picture, points)
                  for points in (BAR_POINTS, GREY_BAR_POINTS, SCREEN_POINTS))
-
-
-def find_kernel():
-    kernels = sorted(glob.glob("/boot/vmlinuz-*"))
-    readable = [kernel for kernel in kernels if os.access(kernel, os.R_OK)]
-    return readable[-1] if readable else None
 
 
 def is_static(program):
@@ -242,6 +237,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("console", choices=sorted(VIDEO_MODES))
     parser.add_argument("textpal")
+    parser.add_argument("--kernel", required=True)
     parser.add_argument("--accel", choices=["kvm", "tcg"])
     parser.add_argument("--busybox", default="/bin/busybox")
     parser.add_argument("--keep", help="keep the pictures and the QEMU log in this folder")
@@ -253,11 +249,11 @@ def main():
     if options.verdicts_file and os.path.exists(options.verdicts_file):
         os.remove(options.verdicts_file)  # a skipped run leaves none of an earlier run behind
 
-    kernel = find_kernel()
-    if shutil.which("qemu-system-x86_64") is None or kernel is None or not is_static(
-            options.busybox):
-        print("skipped: needs qemu-system-x86_64, /boot/vmlinuz-* (linux-image-amd64) and a "
-              "static busybox (busybox-static)")
+    kernel = options.kernel
+    if (shutil.which("qemu-system-x86_64") is None or not os.access(kernel, os.R_OK)
+            or not is_static(options.busybox)):
+        print(f"skipped: needs qemu-system-x86_64, the kernel {kernel} (made by "
+              "scripts/fetch-test-kernel.sh) and a static busybox (busybox-static)")
         return SKIP
     if not is_static(options.textpal):
         print(f"{options.textpal} is not a static program")

@@ -3,7 +3,7 @@
 # (tests/examples/<example>_test.cpp, linked with the example and the console library's process
 # entry), with keys in the keyboard buffer and the screen read back.
 
-set(TEXTPAL_EXAMPLES hello_window key_viewer windows_demo)
+set(TEXTPAL_EXAMPLES hello_window key_viewer windows_demo phone_book)
 
 foreach(example ${TEXTPAL_EXAMPLES})
   add_executable(${example}_tests ${CMAKE_SOURCE_DIR}/tests/examples/${example}_test.cpp
@@ -20,6 +20,7 @@ if(TARGET textpal_console_dos)
   textpal_add_dos_program(hello examples/hello_window.cpp)
   textpal_add_dos_program(keyview examples/key_viewer.cpp)
   textpal_add_dos_program(windemo examples/windows_demo.cpp)
+  textpal_add_dos_program(phones examples/phone_book.cpp)
   # For the DOSBox and QEMU tests of the examples: each example on the emulated PC as
   # emu_scenario runs TEXTPAL, from the same start states (keys typed ahead) and with the same
   # screen dump after the run.
@@ -32,13 +33,14 @@ if(TARGET textpal_console_dos)
 endif()
 
 # For Linux, as the examples' own CMakeLists.txt builds them against the installed package: the
-# programs hello, keyview and windemo, run in tmux by tests/examples/examples_in_tmux.sh.
+# programs hello, keyview, windemo and phones, run in tmux by tests/examples/examples_in_tmux.sh.
 add_library(textpal::host_main ALIAS textpal_host_main)
 add_library(textpal::console_program ALIAS textpal_console_program)
 include(${CMAKE_SOURCE_DIR}/cmake/TextpalLinuxProgram.cmake)
 textpal_add_linux_program(hello examples/hello_window.cpp)
 textpal_add_linux_program(keyview examples/key_viewer.cpp)
 textpal_add_linux_program(windemo examples/windows_demo.cpp)
+textpal_add_linux_program(phones examples/phone_book.cpp)
 add_test(NAME examples_in_tmux
          COMMAND ${CMAKE_SOURCE_DIR}/tests/examples/examples_in_tmux.sh $<TARGET_FILE:keyview>
                  $<TARGET_FILE:windemo>)

@@ -426,11 +426,12 @@ void PaletteLoading(uint8_t choice) {
 void PaletteLoadingOff() { PaletteLoading(1); }
 void PaletteLoadingOn() { PaletteLoading(0); }
 
-// The processor's access to video memory turned off and on again (12h BL = 32h, AL = 1, 0);
-// both answers are reported.
+// The processor's access to video memory turned off and on again (12h BL = 32h, AL = 1, 0) in
+// mode 03h; both answers are reported.
 uint16_t videoAccessOffAnswer, videoAccessOnAnswer;
 
 void VideoAccess() {
+    Video(0x0003);
     videoAccessOffAnswer = Video(0x1201, 0x0032).ax;
     videoAccessOnAnswer = Video(0x1200, 0x0032).ax;
 }

@@ -23,10 +23,11 @@ port.
       case by case and field by field.
 
   qemu_check.py ... --state S --example PROG.COM=EMU_RUNNER ... examples
-      Boots once for each example program on the console library: STATE.COM types the keys of
-      EXAMPLE_KEYS (dosbox_check.py) ahead into the BIOS keyboard buffer, the example runs, then
-      DUMP.COM; the same on the emulated PC from power-on (EMU_RUNNER: emu_scenario built with
-      the example); exit codes and dumps must agree.
+      Boots once for each run of each example program on the console library (EXAMPLE_RUNS,
+      tests/examples/example_keys.py): STATE.COM types the run's keys ahead into the BIOS
+      keyboard buffer, the example runs, then DUMP.COM; the same on the emulated PC from
+      power-on (EMU_RUNNER: emu_scenario built with the example); exit codes and dumps must
+      agree.
 
 Where QEMU and DOSBox disagree, the emulated PC follows the one that keeps to the IBM VGA
 documentation; the differences from QEMU accepted so are listed by name below, for each BIOS.
@@ -41,9 +42,9 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "dos"))
-from dosbox_check import (EXAMPLE_KEYS, GRAPHICS_CASES, SCENARIOS, SKIPPED,  # noqa: E402
-                          cases_of, compare_dumps, example_argument, example_name, fields_of,
-                          keys_state, run_check, tail_of)
+from dosbox_check import (GRAPHICS_CASES, SCENARIOS, SKIPPED, cases_of,  # noqa: E402
+                          compare_dumps, example_argument, example_runs, fields_of, keys_state,
+                          run_check, run_on_emulated_pc, tail_of)
 
 QEMU = "qemu-system-i386"
 QEMU_TIMEOUT_SECONDS = 300  # the machine may be busy: a hang still ends the test
@@ -518,12 +519,10 @@ def check_examples(args, work):
         return 1
     failures = 0
     accepted = {}
-    for n, (program, runner) in enumerate(args.example, start=1):
-        name = example_name(program)
-        state = keys_state(EXAMPLE_KEYS[name])
-        emu_dir = os.path.join(work, f"emu{n}")
-        os.mkdir(emu_dir)
-        subprocess.run([runner, emu_dir] + ([f"+{state}"] if state else []) + [""], check=True)
+    runs = example_runs(args)
+    for n, (title, name, program, runner, keys) in enumerate(runs, start=1):
+        expected, emulated = run_on_emulated_pc(runner, keys, os.path.join(work, f"emu{n}"))
+        state = keys_state(keys)
         programs = [(f"C:\\{name}.COM", open(program, "rb").read()),
                     ("C:\\DUMP.COM", open(args.dump, "rb").read()),
                     ("C:\\STATE.COM", open(args.state, "rb").read())]
@@ -532,34 +531,42 @@ def check_examples(args, work):
             [(example, OUTPUT_CONSOLE, ""), (dump, OUTPUT_SERIAL, "")]
         boot_dir = os.path.join(work, f"boot{n}")
         os.mkdir(boot_dir)
-        runs = run_qemu(boot_dir, build_image(args.loader, programs, jobs), args.vga_bios)
-        if isinstance(runs, str) or len(runs) != len(jobs):
-            print(f"{name}: {runs if isinstance(runs, str) else 'QEMU left no exit code or dump'}")
+        qemu_runs = run_qemu(boot_dir, build_image(args.loader, programs, jobs), args.vga_bios)
+        if isinstance(qemu_runs, str) or len(qemu_runs) != len(jobs):
+            print(f"{title}: "
+                  f"{qemu_runs if isinstance(qemu_runs, str) else 'QEMU left no exit code or dump'}")
             failures += 1
             continue
         problems = []
-        if state and runs[0][0] != 0:
-            problems.append(f"  STATE.COM {state} ended with exit code {runs[0][0]}")
-        (code, _, _), (_, attribute_mode, dump_output) = runs[-2:]
-        with open(os.path.join(emu_dir, "E1.TXT")) as f:
-            expected = int(f.read().strip())
-        with open(os.path.join(emu_dir, "D1.TXT"), "rb") as f:
-            emulated = fields_of(f.read())
-        qemu = fields_of(dump_output)
-        if "blink" in qemu:
-            qemu["blink"] = blink_of(attribute_mode)
-        for difference in drop_accepted_differences(args.vga_bios, name, qemu, emulated):
-            accepted.setdefault(difference, []).append(name)
-        if code != expected:
-            problems.append(f"  exit code: QEMU {code}, emulated PC {expected}")
-        problems += compare_dumps(qemu, emulated, "QEMU")
+        if state and qemu_runs[0][0] != 0:
+            problems.append(f"  STATE.COM {state} ended with exit code {qemu_runs[0][0]}")
+        (code, _, _), (_, attribute_mode, dump_output) = qemu_runs[-2:]
+        problems += compare_example_run(args.vga_bios, name, code, attribute_mode, dump_output,
+                                        expected, emulated, accepted, title)
         if problems:
             failures += 1
-            print(name)
+            print(title)
             print("\n".join(problems))
     print_accepted(accepted, "examples")
-    print(f"{len(args.example) - failures} of {len(args.example)} example programs agree")
+    print(f"{len(runs) - failures} of {len(runs)} runs of the example programs agree")
     return 0 if failures == 0 else 1
+
+
+def compare_example_run(vga_bios, name, code, attribute_mode, dump_output, expected, emulated,
+                        accepted, title):
+    """Lines describing how a run of an example in QEMU (its exit code, the attribute mode
+    register and DUMP.COM's output) differs from the emulated PC's (exit code and dump fields);
+    the accepted differences found are noted in accepted under the run's title."""
+    qemu = fields_of(dump_output)
+    emulated = dict(emulated)
+    if "blink" in qemu:
+        qemu["blink"] = blink_of(attribute_mode)
+    for difference in drop_accepted_differences(vga_bios, name, qemu, emulated):
+        accepted.setdefault(difference, []).append(title)
+    problems = []
+    if code != expected:
+        problems.append(f"  exit code: QEMU {code}, emulated PC {expected}")
+    return problems + compare_dumps(qemu, emulated, "QEMU")
 
 
 CHECKS = {

@@ -28,7 +28,7 @@
 
   dosbox_check.py ... --example PROG.COM=EMU_RUNNER ... examples
       Runs each example program on the console library after CLS, once for each of its runs in
-      EXAMPLE_RUNS (tests/examples/example_keys.py), with the run's keys typed ahead into the
+      EXAMPLE_RUNS (tests/examples/example_runs.py), with the run's keys typed ahead into the
       BIOS keyboard buffer by STATE.COM, then DUMP.COM; and the same on the emulated PC from
       power-on (EMU_RUNNER: emu_scenario built with the example), and compares exit codes and
       dumps field by field.
@@ -47,7 +47,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "examples"))
-from example_keys import EXAMPLE_RUNS, key_words  # noqa: E402
+from example_runs import EXAMPLE_RUNS, keys_state  # noqa: E402
 
 SKIPPED = 77
 DOSBOX_TIMEOUT_SECONDS = 300
@@ -192,11 +192,6 @@ VIDEO_BIOS_DOSBOX_FAULTS = {
     "scroll count above the window height": ("scroll_beyond_height", "row."),
 }
 
-
-def keys_state(run):
-    """The STATE.COM name that types the keys of an example's run (example_keys.py) ahead, or
-    None for no keys."""
-    return "KEYS" + "".join(f"{key:04X}" for key in key_words(run)) if run else None
 
 
 def example_name(path):

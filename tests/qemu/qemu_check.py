@@ -24,7 +24,7 @@ port.
 
   qemu_check.py ... --state S --example PROG.COM=EMU_RUNNER ... examples
       Boots once for each run of each example program on the console library (EXAMPLE_RUNS,
-      tests/examples/example_keys.py): STATE.COM types the run's keys ahead into the BIOS
+      tests/examples/example_runs.py): STATE.COM types the run's keys ahead into the BIOS
       keyboard buffer, the example runs, then DUMP.COM; the same on the emulated PC from
       power-on (EMU_RUNNER: emu_scenario built with the example); exit codes and dumps must
       agree.

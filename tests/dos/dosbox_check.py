@@ -574,12 +574,13 @@ def example_runs(args):
     return runs
 
 
-def run_on_emulated_pc(runner, keys, emu_dir):
-    """Runs an example on the emulated PC from power-on with the keys typed ahead; returns its
-    exit code and dump fields."""
+def run_on_emulated_pc(runner, keys, emu_dir, ctrl_break=False):
+    """Runs an example on the emulated PC from power-on with the keys typed ahead (and
+    Ctrl-Break pressed); returns its exit code and dump fields."""
     os.mkdir(emu_dir)
-    state = keys_state(keys)
-    subprocess.run([runner, emu_dir] + ([f"+{state}"] if state else []) + [""], check=True)
+    states = [f"+{keys_state(keys)}"] if keys else []
+    states += ["+CTRLBREAK"] if ctrl_break else []
+    subprocess.run([runner, emu_dir] + states + [""], check=True)
     with open(os.path.join(emu_dir, "E1.TXT")) as f:
         expected = int(f.read().strip())
     return expected, read_fields(os.path.join(emu_dir, "D1.TXT"))

@@ -1,3 +1,4 @@
+#!/usr/bin/python3
 # SPDX-License-Identifier: MIT
 """The runs of the example programs: the keys each run types, ahead into the BIOS keyboard
 buffer in DOSBox, in QEMU and on the emulated PC (tests/dos, tests/qemu), and into tmux for the

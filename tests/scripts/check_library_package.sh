@@ -40,7 +40,7 @@ check_examples_build() {
     cmake -S "$source_dir/examples" -B "$out" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null ||
         { fail "the examples do not configure against $what"; return; }
     cmake --build "$out" >/dev/null || { fail "the examples do not build against $what"; return; }
-    for program in HELLO.COM KEYVIEW.COM WINDEMO.COM; do
+    for program in HELLO.COM KEYVIEW.COM WINDEMO.COM PHONES.COM; do
         cmp -s "$out/$program" "$build/$program" ||
             fail "$program built against $what is not the build tree's"
     done

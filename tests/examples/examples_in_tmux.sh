@@ -86,20 +86,19 @@ ended "the windows demo" 0
 
 # --- The phone book at three points of its key script -------------------------------------
 # Each run types the script up to its point, then Alt-X, which ends the program leaving its
-# screen as it is but for the status bar. The pane's first 25 rows (the program's 80 columns,
-# the pane's trailing blanks dropped) must read as the emulated PC's screen.
+# screen as it is but for the status bar. The pane's top-left 80x25 cells, characters and the
+# attributes their colours and blinking stand for, must be the emulated PC's after the same keys.
 for point in 1 2 3; do
-  expected=$(/usr/bin/python3 "$example_runs" screen "$emu_phone_book" PHONES "$point") ||
-    { fail "the emulated PC's phone book screen at point $point"; continue; }
   start "$phones"
   if wait_for "Phone Book 1.0"; then
     # shellcheck disable=SC2046  # one word a key
     tmux -L "$socket" send-keys $(/usr/bin/python3 "$example_runs" tmux PHONES "$point")
   fi
   ended "the phone book at point $point" 0
-  shown=$(screen | head -25)
-  [[ "$shown" == "$expected" ]] ||
-    fail "the phone book at point $point differs from the emulated PC's:"$'\n'"$(diff <(echo "$expected") <(echo "$shown"))"
+  tmux -L "$socket" capture-pane -p -e -N > "$work/capture"
+  differences=$(/usr/bin/python3 "$example_runs" compare "$emu_phone_book" PHONES "$point" \
+                "$work/capture") ||
+    fail "the phone book at point $point differs from the emulated PC's:"$'\n'"$differences"
 done
 
 if ((failures == 0)); then echo "the examples run live in tmux"; fi

@@ -7,7 +7,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 
 cmake -S "$root" -B "$root/build" -DTEXTPAL_DOS=ON -DBUILD_TESTING=ON >/dev/null
-cmake --build "$root/build" -j"$(nproc)" --target hello_com keyview_com windemo_com >/dev/null
+cmake --build "$root/build" -j"$(nproc)" --target hello_com keyview_com windemo_com phones_com >/dev/null
 
 echo "| Program | What it uses of the library | Size |"
 echo "| --- | --- | --- |"
@@ -20,3 +20,4 @@ row() {
 row HELLO.COM "a window, colours, one line"
 row KEYVIEW.COM "windows, a frame, keys, lines that scroll"
 row WINDEMO.COM "two windows, line and character insertion and deletion, tab, cursor shapes, a tone, a timed wait, a key"
+row PHONES.COM "a menu bar, pull-down menus, a scrolling list, dialogs with a field editor, key names, cursor shapes, tones, bright backgrounds, an exit step"

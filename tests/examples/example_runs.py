@@ -20,8 +20,8 @@ compared. The BIOS buffer holds 15 keys: the longest run must fit.
   example_runs.py compare RUNNER NAME N CAPTURE
       runs run N of example NAME on the emulated PC from power-on (RUNNER: emu_scenario built
       with the example) and compares its screen cell for cell, characters and colours (a
-      blank's background only), with the terminal's in CAPTURE (tmux's capture-pane -p -e -N, its top-left cells); prints the
-      cells that differ and exits with 1 when some do
+      blank's background only), with the terminal's in CAPTURE (tmux's capture-pane -p -e -N,
+      its top-left cells); prints the cells that differ and exits with 1 when some do
 """
 
 import os

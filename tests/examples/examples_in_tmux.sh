@@ -4,8 +4,9 @@
 # sent keys with send-keys and read back with capture-pane. The key viewer shows each key in
 # its window and ends with Esc (exit 0) or Ctrl-C (Ctrl-Break, exit 255); the windows demo ends
 # with a key; the phone book's screen at three points of its key script reads cell for cell as
-# the emulated PC's after the same keys (which the DOSBox and QEMU tests compare with DOS's);
-# after each the terminal is back in line mode with echo, and its cursor shown.
+# the emulated PC's after the same keys (which the DOSBox and QEMU tests compare with DOS's), and
+# Ctrl-C in its edit dialog ends it with 255; after each the terminal is back in line mode with
+# echo, and its cursor shown.
 # Skips (77) without tmux.
 # Usage: examples_in_tmux.sh KEYVIEW WINDEMO PHONES EMU_PHONE_BOOK
 set -uo pipefail
@@ -100,6 +101,12 @@ for point in 1 2 3; do
                 "$work/capture") ||
     fail "the phone book at point $point differs from the emulated PC's:"$'\n'"$differences"
 done
+
+# --- The phone book broken off with Ctrl-C in a dialog, as QEMU's test does with Ctrl-Break ---
+start "$phones"
+wait_for "Phone Book 1.0" && tmux -L "$socket" send-keys Enter &&
+  wait_for " Edit entry " && tmux -L "$socket" send-keys C-c
+ended "the phone book after Ctrl-C" 255
 
 if ((failures == 0)); then echo "the examples run live in tmux"; fi
 exit $((failures > 0))

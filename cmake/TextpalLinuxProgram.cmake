@@ -9,5 +9,8 @@ include_guard(GLOBAL)
 
 function(textpal_add_linux_program name)
   add_executable(${name} ${ARGN})
+  # The language of the DOS build (TextpalDosBuild.cmake compiles with -std=c++20), so that one
+  # source builds for both.
+  target_compile_features(${name} PRIVATE cxx_std_20)
   target_link_libraries(${name} PRIVATE textpal::host_main textpal::console_program)
 endfunction()

@@ -18,7 +18,7 @@ foreach(header text/bounded_text.h text/text_ops.h runtime/process.h runtime/tex
           COMPONENT dev EXCLUDE_FROM_ALL)
 endforeach()
 set(console_headers attributes.h console_device.h console_state.h cursor.h cursor_shapes.h
-                    delay_tone_keyboard.h scrolling.h)
+                    delay_tone_keyboard.h key_codes.h screen.h scrolling.h)
 list(TRANSFORM console_headers PREPEND ${CMAKE_SOURCE_DIR}/src/console/)
 install(FILES ${console_headers} DESTINATION ${TEXTPAL_INSTALL_INCLUDEDIR}/console
         COMPONENT dev EXCLUDE_FROM_ALL)

@@ -4,8 +4,6 @@
 
 namespace {
 
-constexpr uint16_t kEscape = 27;
-
 // A frame of the PC's double lines around the cells left..right, top..bottom (1-based, screen).
 void DrawFrame(uint8_t left, uint8_t top, uint8_t right, uint8_t bottom) {
     SetWindow(left - 1, top - 1, right + 1, bottom + 1);
@@ -59,8 +57,8 @@ void ConsoleMain() {
         while (!EnhancedKeyWaiting()) CheckCtrlBreak();
         key = ReadEnhancedKey();
         ShowKey(key);
-    } while (key != kEscape);
+    } while (key != Key::Escape);
     RestoreStartAttr();
-    SetWindow(1, 1, CellColumn(Console.ScreenMax) + 1, CellRow(Console.ScreenMax) + 1);
+    SetWindow(1, 1, ScreenWidth(), ScreenHeight());
     MoveCursor(1, 18);
 }

@@ -53,7 +53,7 @@ void CharacterWindow() {
 // Each cursor shape for a moment, with its name on the bottom row.
 void CursorShapes() {
     TextStream& out = StandardOutput();
-    SetWindow(1, 13, 80, 13);
+    SetWindow(1, 13, ScreenWidth(), 13);
     RestoreStartAttr();
     struct Shape {
         void (*set)();

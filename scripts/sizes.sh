@@ -10,7 +10,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 
 cmake -S "$root" -B "$root/build" -DTEXTPAL_DOS=ON -DBUILD_TESTING=ON >/dev/null
 cmake --build "$root/build" -j"$(nproc)" \
-  --target textpal_com textpal_whole_console_com hello_com keyview_com windemo_com >/dev/null
+  --target textpal_com textpal_whole_console_com hello_com keyview_com windemo_com phones_com >/dev/null
 if [[ "${1:-}" == "--write" ]]; then
     exec /usr/bin/python3 "$root/tools/docs/size_table.py" "$root/build" --write "$root/docs/development.md"
 fi

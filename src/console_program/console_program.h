@@ -17,6 +17,8 @@
 #include "console/cursor.h"
 #include "console/cursor_shapes.h"
 #include "console/delay_tone_keyboard.h"
+#include "console/key_codes.h"
+#include "console/screen.h"
 #include "console/scrolling.h"
 #include "runtime/process.h"
 #include "runtime/text_stream.h"

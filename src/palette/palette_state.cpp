@@ -3,6 +3,7 @@
 // services (int 10h, AH = 10h). None of them reports anything, so no register is read back.
 #include "palette/palette_state.h"
 
+#include "console/screen.h"
 #include "platform/platform.h"
 
 PaletteState Palette;
@@ -37,9 +38,4 @@ void SetDacBlock(uint16_t first, uint16_t count, const uint8_t* table) {
     CallPaletteService(0x1012, first, count, table);
 }
 
-void SetBlinking(bool enabled) {
-    Registers regs = {};
-    regs.ax = 0x1003;
-    regs.bx = enabled ? 1 : 0;  // BH 0, BL 1 for blinking, 0 for bright backgrounds
-    CallVideoBios(regs);
-}
+void SetBlinking(bool enabled) { SelectBlinking(enabled); }

@@ -54,7 +54,7 @@ add_test(NAME dosbox_video_bios COMMAND ${dosbox_check} video-bios)
 add_test(NAME dosbox_old_cpu COMMAND ${dosbox_check} old-cpu)
 # The example programs on the console library, with keys typed ahead (tests/examples).
 set(example_runs)
-foreach(example hello:hello_window keyview:key_viewer windemo:windows_demo)
+foreach(example hello:hello_window keyview:key_viewer windemo:windows_demo phones:phone_book)
   string(REPLACE ":" ";" parts ${example})
   list(GET parts 0 dos_name)
   list(GET parts 1 source_name)

@@ -27,10 +27,11 @@
       only the one line OLD_CPU_MESSAGE and end with exit code 1, before STATE.COM runs.
 
   dosbox_check.py ... --example PROG.COM=EMU_RUNNER ... examples
-      Runs each example program on the console library after CLS, with the keys of
-      EXAMPLE_KEYS typed ahead into the BIOS keyboard buffer by STATE.COM, then DUMP.COM; and
-      the same on the emulated PC from power-on (EMU_RUNNER: emu_scenario built with the
-      example), and compares exit codes and dumps field by field.
+      Runs each example program on the console library after CLS, once for each of its runs in
+      EXAMPLE_RUNS (tests/examples/example_runs.py), with the run's keys typed ahead into the
+      BIOS keyboard buffer by STATE.COM, then DUMP.COM; and the same on the emulated PC from
+      power-on (EMU_RUNNER: emu_scenario built with the example), and compares exit codes and
+      dumps field by field.
 
 Besides agreeing with the emulated PC, some scenarios must show given texts and DAC values in
 DOSBox itself (DOSBOX_SHOWS).
@@ -44,6 +45,9 @@ import shutil
 import subprocess
 import sys
 import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "examples"))
+from example_runs import EXAMPLE_RUNS, keys_state  # noqa: E402
 
 SKIPPED = 77
 DOSBOX_TIMEOUT_SECONDS = 300
@@ -188,19 +192,6 @@ VIDEO_BIOS_DOSBOX_FAULTS = {
     "scroll count above the window height": ("scroll_beyond_height", "row."),
 }
 
-# The keys typed ahead for each example program (scan code high, character low), read by the
-# program from the BIOS keyboard buffer. The key viewer gets a letter, F1, the cursor block's up
-# arrow, Enter and Delete before its Esc; the windows demo the key that ends it.
-EXAMPLE_KEYS = {
-    "HELLO": [],
-    "KEYVIEW": [0x1E61, 0x3B00, 0x48E0, 0x1C0D, 0x53E0, 0x011B],
-    "WINDEMO": [0x1C0D],
-}
-
-
-def keys_state(keys):
-    """The STATE.COM name that types the keys ahead, or None for no keys."""
-    return "KEYS" + "".join(f"{key:04X}" for key in keys) if keys else None
 
 
 def example_name(path):
@@ -572,6 +563,29 @@ def check_old_cpu(args, work):
     return 0 if failures == 0 and names else 1
 
 
+def example_runs(args):
+    """(title, DOS name, program, emulated-PC runner, keys) of every run of the examples given."""
+    runs = []
+    for program, runner in args.example:
+        name = example_name(program)
+        for n, keys in enumerate(EXAMPLE_RUNS[name], start=1):
+            title = name if len(EXAMPLE_RUNS[name]) == 1 else f"{name} run {n}"
+            runs.append((title, name, program, runner, keys))
+    return runs
+
+
+def run_on_emulated_pc(runner, keys, emu_dir, ctrl_break=False):
+    """Runs an example on the emulated PC from power-on with the keys typed ahead (and
+    Ctrl-Break pressed); returns its exit code and dump fields."""
+    os.mkdir(emu_dir)
+    states = [f"+{keys_state(keys)}"] if keys else []
+    states += ["+CTRLBREAK"] if ctrl_break else []
+    subprocess.run([runner, emu_dir] + states + [""], check=True)
+    with open(os.path.join(emu_dir, "E1.TXT")) as f:
+        expected = int(f.read().strip())
+    return expected, read_fields(os.path.join(emu_dir, "D1.TXT"))
+
+
 def check_examples(args, work):
     dos_dir = os.path.join(work, "c")
     os.mkdir(dos_dir)
@@ -579,17 +593,12 @@ def check_examples(args, work):
         shutil.copy(getattr(args, name.split(".")[0].lower()), os.path.join(dos_dir, name))
     batch = ["@echo off"]
     runs = []
-    for n, (program, runner) in enumerate(args.example, start=1):
-        name = example_name(program)
+    for n, (title, name, program, runner, keys) in enumerate(example_runs(args), start=1):
         shutil.copy(program, os.path.join(dos_dir, f"{name}.COM"))
-        state = keys_state(EXAMPLE_KEYS[name])
-        emu_dir = os.path.join(work, f"emu{n}")
-        os.mkdir(emu_dir)
-        subprocess.run([runner, emu_dir] + ([f"+{state}"] if state else []) + [""], check=True)
-        with open(os.path.join(emu_dir, "E1.TXT")) as f:
-            expected = int(f.read().strip())
-        runs.append((n, name, expected, emu_dir))
+        expected, emulated = run_on_emulated_pc(runner, keys, os.path.join(work, f"emu{n}"))
+        runs.append((n, title, expected, emulated))
         batch.append("cls")
+        state = keys_state(keys)
         if state:
             batch.append(f"STATE {state}")
         batch.append(name)
@@ -599,11 +608,11 @@ def check_examples(args, work):
     run_dosbox_batch(dos_dir, batch)
 
     failures = 0
-    for n, name, expected, emu_dir in runs:
+    for n, title, expected, emulated in runs:
         exit_file = os.path.join(dos_dir, f"E{n}.TXT")
         dump_file = os.path.join(dos_dir, f"D{n}.TXT")
         if not (os.path.exists(exit_file) and os.path.exists(dump_file)):
-            print(f"{name}: DOSBox left no exit code or dump (the session stopped early)")
+            print(f"{title}: DOSBox left no exit code or dump (the session stopped early)")
             failures += 1
             continue
         with open(exit_file) as f:
@@ -612,12 +621,12 @@ def check_examples(args, work):
         if level != expected:
             problems.append(f"  exit code: DOSBox {describe_level(level, exit_code_levels(expected))}, "
                             f"emulated PC {expected}")
-        problems += compare_dumps(read_fields(dump_file), read_fields(os.path.join(emu_dir, "D1.TXT")))
+        problems += compare_dumps(read_fields(dump_file), emulated)
         if problems:
             failures += 1
-            print(name)
+            print(title)
             print("\n".join(problems))
-    print(f"{len(runs) - failures} of {len(runs)} example programs agree")
+    print(f"{len(runs) - failures} of {len(runs)} runs of the example programs agree")
     return 0 if failures == 0 and runs else 1
 
 
@@ -633,7 +642,7 @@ CHECKS = {
 def example_argument(text):
     """(program, emulated-PC runner) of a --example argument."""
     program, separator, runner = text.partition("=")
-    if not separator or example_name(program) not in EXAMPLE_KEYS:
+    if not separator or example_name(program) not in EXAMPLE_RUNS:
         raise argparse.ArgumentTypeError(f"{text!r} is no PROG.COM=EMU_RUNNER of a known example")
     return program, runner
 

@@ -6,7 +6,9 @@
 //   emu_scenario OUTDIR [+STATE] TAIL [[+STATE] TAIL]...
 //
 // An argument "+NAME" sets up the start state NAME (start_state.h) before the next run, as
-// STATE.COM NAME does in DOSBox. For the n-th command tail (n from 1) it writes OUTDIR/En.TXT,
+// STATE.COM NAME does in DOSBox. "+CTRLBREAK" presses Ctrl-Break before the next run, which
+// takes it at its first DOS call that looks for one (as QEMU's test sends the key to a program
+// waiting for keys). For the n-th command tail (n from 1) it writes OUTDIR/En.TXT,
 // the exit code in decimal, and OUTDIR/Dn.TXT, the screen dump taken on the same machine right
 // after the run.
 #include <cstdio>
@@ -46,6 +48,10 @@ int main(int argc, char** argv) {
         const std::string argument = argv[i];
         if (argument.size() > 1 && argument[0] == '+') {
             const std::string name = argument.substr(1);
+            if (name == "CTRLBREAK") {
+                emu::Pc().PressCtrlBreak();
+                continue;
+            }
             if (name.size() > 255 ||
                 !SetUpStartState(reinterpret_cast<const uint8_t*>(name.data()),
                                  static_cast<uint8_t>(name.size()))) {

@@ -426,6 +426,21 @@ void PaletteLoading(uint8_t choice) {
 void PaletteLoadingOff() { PaletteLoading(1); }
 void PaletteLoadingOn() { PaletteLoading(0); }
 
+// The processor's access to video memory turned off and on again (12h BL = 32h, AL = 1, 0) in
+// mode 03h; both answers are reported.
+uint16_t videoAccessOffAnswer, videoAccessOnAnswer;
+
+void VideoAccess() {
+    Video(0x0003);
+    videoAccessOffAnswer = Video(0x1201, 0x0032).ax;
+    videoAccessOnAnswer = Video(0x1200, 0x0032).ax;
+}
+
+void VideoAccessOut(DumpOutput& out) {
+    PutRegisterField(out, "int10_12_32_off", "ax", videoAccessOffAnswer);
+    PutRegisterField(out, "int10_12_32_on", "ax", videoAccessOnAnswer);
+}
+
 struct ProbeCase {
     const char* name;
     void (*run)();
@@ -458,6 +473,7 @@ constexpr ProbeCase kCases[] = {
     {"font_user_kept", UserFontKept, nullptr},
     {"graphics_rom_font", GraphicsRomFont, nullptr},
     {"graphics_user_font", GraphicsUserFont, nullptr},
+    {"video_access", VideoAccess, VideoAccessOut},
     {"palette_loading_off", PaletteLoadingOff, ScanLinesOut},
     {"palette_loading_on", PaletteLoadingOn, ScanLinesOut},
     {"scan_lines_350", ScanLines350, ScanLinesOut},

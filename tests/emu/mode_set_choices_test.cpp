@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 // What a program chooses for the mode sets after it (int 10h AH = 12h): the scan lines of the
 // text modes (BL = 30h), from which a mode set takes its character height and font and a ROM
-// font load its rows, and whether a mode set loads the palette (BL = 31h).
+// font load its rows, and whether a mode set loads the palette (BL = 31h); and the switch of the
+// processor's access to video memory (BL = 32h).
 #include <string>
+#include <vector>
 
 #include "emu_fixture.h"
 
@@ -139,6 +141,24 @@ TEST_F(PaletteLoading, WhenTurnedOffModeSetsKeepThePaletteRegistersDacAndPixelMa
 TEST_F(PaletteLoading, AnUnknownChoiceChangesNothingAndIsNotAnswered) {
     EXPECT_EQ(Video(0x1202, 0x0031).ax, 0x1202);
     EXPECT_EQ(pc.ByteAt(0x40, 0x89), 0x51);
+}
+
+using VideoAccess = PoweredOnPc;
+
+TEST_F(VideoAccess, OffAndOnAreAnsweredAndChangeNeitherTheScreenNorTheBiosDataArea) {
+    pc.SetCellAt(3, 2, {'x', 0x1E});
+    std::vector<uint8_t> biosData;
+    for (uint16_t offset = 0x49; offset < 0x90; ++offset) biosData.push_back(pc.ByteAt(0x40, offset));
+    EXPECT_EQ(Video(0x1201, 0x0032).ax, 0x1212);  // off
+    EXPECT_EQ(Video(0x1200, 0x0032).ax, 0x1212);  // on
+    EXPECT_EQ(pc.CellAt(3, 2), (emu::Cell{'x', 0x1E}));
+    for (uint16_t offset = 0x49; offset < 0x90; ++offset) {
+        EXPECT_EQ(pc.ByteAt(0x40, offset), biosData[offset - 0x49]) << "0040:" << offset;
+    }
+}
+
+TEST_F(VideoAccess, AnUnknownChoiceIsNotAnswered) {
+    EXPECT_EQ(Video(0x1202, 0x0032).ax, 0x1202);
 }
 
 }  // namespace

@@ -3,12 +3,18 @@
 # The Linux examples live on a terminal: each runs in a tmux pane (on a socket of its own), is
 # sent keys with send-keys and read back with capture-pane. The key viewer shows each key in
 # its window and ends with Esc (exit 0) or Ctrl-C (Ctrl-Break, exit 255); the windows demo ends
-# with a key; after each the terminal is back in line mode with echo, and its cursor shown.
+# with a key; the phone book's screen at three points of its key script reads cell for cell as
+# the emulated PC's after the same keys (which the DOSBox and QEMU tests compare with DOS's), and
+# Ctrl-C in its edit dialog ends it with 255; after each the terminal is back in line mode with
+# echo, and its cursor shown.
 # Skips (77) without tmux.
-# Usage: examples_in_tmux.sh KEYVIEW WINDEMO
+# Usage: examples_in_tmux.sh KEYVIEW WINDEMO PHONES EMU_PHONE_BOOK
 set -uo pipefail
 keyview=$1
 windemo=$2
+phones=$3
+emu_phone_book=$4
+example_runs=$(dirname "$0")/example_runs.py
 command -v tmux > /dev/null || exit 77
 socket=
 runs=0
@@ -78,6 +84,29 @@ wait_for "Press a key to end." && tmux -L "$socket" send-keys Enter && wait_for 
   done
 }
 ended "the windows demo" 0
+
+# --- The phone book at three points of its key script -------------------------------------
+# Each run types the script up to its point, then Alt-X, which ends the program leaving its
+# screen as it is but for the status bar. The pane's top-left 80x25 cells, characters and the
+# attributes their colours and blinking stand for, must be the emulated PC's after the same keys.
+for point in 1 2 3; do
+  start "$phones"
+  if wait_for "Phone Book 1.0"; then
+    # shellcheck disable=SC2046  # one word a key
+    tmux -L "$socket" send-keys $(/usr/bin/python3 "$example_runs" tmux PHONES "$point")
+  fi
+  ended "the phone book at point $point" 0
+  tmux -L "$socket" capture-pane -p -e -N > "$work/capture"
+  differences=$(/usr/bin/python3 "$example_runs" compare "$emu_phone_book" PHONES "$point" \
+                "$work/capture") ||
+    fail "the phone book at point $point differs from the emulated PC's:"$'\n'"$differences"
+done
+
+# --- The phone book broken off with Ctrl-C in a dialog, as QEMU's test does with Ctrl-Break ---
+start "$phones"
+wait_for "Phone Book 1.0" && tmux -L "$socket" send-keys Enter &&
+  wait_for " Edit entry " && tmux -L "$socket" send-keys C-c
+ended "the phone book after Ctrl-C" 255
 
 if ((failures == 0)); then echo "the examples run live in tmux"; fi
 exit $((failures > 0))

@@ -6,7 +6,9 @@
 // It gives the programs the little of DOS they use: a program segment prefix with the command
 // tail, an environment with the program's path after it, int 20h, int 21h functions 00h, 02h,
 // 06h, 09h, 0Bh, 25h, 30h, 35h, 3Fh, 40h and 4Ch, and default Ctrl-Break (int 23h) and
-// critical-error (int 24h) handlers. Console output goes through the video BIOS teletype as DOS
+// critical-error (int 24h) handlers. Ctrl-Break reaches a program as DOS passes it on with
+// BREAK off: the BIOS calls int 1Bh for the key, the loader's handler notes it, and the next
+// input status check (0Bh) runs int 23h. Console output goes through the video BIOS teletype as DOS
 // does; a job can send its standard output (handle 1) to the serial port COM1 instead, as a
 // DOS redirection would send it to a file. After every job the loader writes to the serial port
 // the attribute controller's mode register, which holds the blink setting ("attribute_mode=XX"),
@@ -127,6 +129,8 @@ loader_main:
         int     $0x10
         call    serial_init
         call    install_vectors
+        movw    $ctrl_break_key, 0x1B * 4      // int 1Bh, for the whole session
+        movw    $0, 0x1B * 4 + 2
         movw    $__loader_sectors, %ax
         movw    $kHeaderSectors, %cx
         movw    $kHeaderAddress / 16, %di
@@ -195,6 +199,7 @@ run_job:
         movw    %ax, %bx
         lodsb                                  // the output
         movb    %al, output_to_serial
+        movb    $0, ctrl_break_pressed             // no Ctrl-Break from a job before
         movb    (%si), %cl                     // the tail's length
         xorb    %ch, %ch
         addw    %si, %cx
@@ -471,9 +476,19 @@ dos_string_output:
 2:      popw    %si
         iret
 
-// No key is ever waiting.
+// No key is ever waiting. A Ctrl-Break pressed since the last check runs int 23h first, which
+// ends the program unless its handler returns.
 dos_input_status:
-        xorb    %al, %al
+        cmpb    $0, %cs:ctrl_break_pressed
+        je      1f
+        movb    $0, %cs:ctrl_break_pressed
+        int     $0x23
+1:      xorb    %al, %al
+        iret
+
+// int 1Bh: the BIOS calls it when Ctrl-Break is pressed.
+ctrl_break_key:
+        movb    $1, %cs:ctrl_break_pressed
         iret
 
 dos_set_vector:
@@ -598,4 +613,6 @@ next_job:
 exit_code:
         .byte   0
 output_to_serial:
+        .byte   0
+ctrl_break_pressed:
         .byte   0

@@ -23,10 +23,19 @@ port.
       case by case and field by field.
 
   qemu_check.py ... --state S --example PROG.COM=EMU_RUNNER ... examples
-      Boots once for each example program on the console library: STATE.COM types the keys of
-      EXAMPLE_KEYS (dosbox_check.py) ahead into the BIOS keyboard buffer, the example runs, then
-      DUMP.COM; the same on the emulated PC from power-on (EMU_RUNNER: emu_scenario built with
-      the example); exit codes and dumps must agree.
+      Boots once for each run of each example program on the console library (EXAMPLE_RUNS,
+      tests/examples/example_runs.py): STATE.COM types the run's keys ahead into the BIOS
+      keyboard buffer, the example runs, then DUMP.COM; the same on the emulated PC from
+      power-on (EMU_RUNNER: emu_scenario built with the example); exit codes and dumps must
+      agree.
+
+  qemu_check.py ... --state S --example PHONES.COM=EMU_RUNNER ctrl-break
+      Boots with the phone book waiting for a key in its edit dialog and presses Ctrl-Break on
+      the machine's keyboard (the monitor's sendkey ctrl-pause): the BIOS puts the key word
+      0000h in the buffer and calls int 1Bh, and the loader runs int 23h at the program's next
+      input status check, as DOS does. The program must end with exit code 255, the cursor's
+      shape and blinking put back, its screen as the emulated PC's after the same keys and
+      Ctrl-Break.
 
 Where QEMU and DOSBox disagree, the emulated PC follows the one that keeps to the IBM VGA
 documentation; the differences from QEMU accepted so are listed by name below, for each BIOS.
@@ -36,14 +45,17 @@ Exit status: 0 when everything agrees, 1 on a difference, 77 when QEMU is not in
 
 import argparse
 import os
+import re
+import socket
 import subprocess
 import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "dos"))
-from dosbox_check import (EXAMPLE_KEYS, GRAPHICS_CASES, SCENARIOS, SKIPPED,  # noqa: E402
-                          cases_of, compare_dumps, example_argument, example_name, fields_of,
-                          keys_state, run_check, tail_of)
+from dosbox_check import (GRAPHICS_CASES, SCENARIOS, SKIPPED, cases_of,  # noqa: E402
+                          compare_dumps, example_argument, example_name, example_runs,
+                          fields_of, keys_state,
+                          run_check, run_on_emulated_pc, tail_of)
 
 QEMU = "qemu-system-i386"
 QEMU_TIMEOUT_SECONDS = 300  # the machine may be busy: a hang still ends the test
@@ -335,27 +347,85 @@ VGA_BIOS_OPTIONS = {
 }
 
 
-def run_qemu(work, image, vga_bios):
+class Monitor:
+    """QEMU's human monitor on a Unix socket: each command's answer is what comes before the
+    next prompt."""
+
+    PROMPT = b"(qemu) "
+
+    def __init__(self, path, deadline):
+        self.deadline = deadline
+        while True:  # the socket appears once QEMU has started
+            try:
+                self.socket = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+                self.socket.connect(path)
+                break
+            except OSError:
+                self.socket.close()
+                if time.monotonic() > deadline:
+                    raise TimeoutError("QEMU's monitor never answered")
+                time.sleep(0.05)
+        self.answer()
+
+    def answer(self):
+        received = b""
+        while not received.endswith(self.PROMPT):
+            self.socket.settimeout(max(0.1, self.deadline - time.monotonic()))
+            chunk = self.socket.recv(65536)
+            if not chunk:
+                raise TimeoutError("QEMU's monitor closed")
+            received += chunk
+        return received
+
+    def command(self, text):
+        self.socket.sendall(text.encode("ascii") + b"\n")
+        return self.answer()
+
+    def screen_text(self):
+        """The characters of the 80x25 text screen at B8000h, as bytes."""
+        words = []
+        for line in self.command("xp /2000hx 0xb8000").decode("latin-1").splitlines():
+            match = re.match(r"\s*[0-9a-f]+: ((?:0x[0-9a-f]{4}\s*)+)$", line)
+            if match:
+                words += [int(word, 16) for word in match.group(1).split()]
+        return bytes(word & 0xFF for word in words)
+
+
+def run_qemu(work, image, vga_bios, while_running=None):
     """Boots the image; returns what the jobs left as [(exit code, attribute controller mode
-    register, output bytes)], or a text saying why there is nothing. Prints how long it took."""
+    register, output bytes)], or a text saying why there is nothing. Prints how long it took.
+    while_running, if given, is called with QEMU's monitor as soon as it answers; it returns
+    None, or a text saying what went wrong."""
     image_path = os.path.join(work, "boot.img")
     serial_path = os.path.join(work, "serial.txt")
+    monitor_path = os.path.join(work, "monitor.sock")
     with open(image_path, "wb") as f:
         f.write(image)
     # With /dev/kvm QEMU tries KVM first and falls back to TCG if KVM does not start.
     kvm = os.access("/dev/kvm", os.R_OK | os.W_OK)
     accel_options = ["-accel", "kvm", "-accel", "tcg"] if kvm else ["-accel", "tcg"]
+    monitor = f"unix:{monitor_path},server=on,wait=off" if while_running else "none"
     command = [QEMU, "-machine", "pc"] + accel_options + ["-m", "16", "-display", "none"] + \
         VGA_BIOS_OPTIONS[vga_bios] + ["-drive", f"file={image_path},if=floppy,format=raw",
-               "-boot", "a", "-serial", f"file:{serial_path}", "-monitor", "none",
+               "-boot", "a", "-serial", f"file:{serial_path}", "-monitor", monitor,
                "-parallel", "none", "-nic", "none", "-no-reboot",
                "-device", "isa-debug-exit,iobase=0xf4,iosize=0x04"]
     start = time.monotonic()
-    try:
-        status = subprocess.run(command, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                                stderr=subprocess.STDOUT, timeout=QEMU_TIMEOUT_SECONDS).returncode
-    except subprocess.TimeoutExpired:
-        return f"QEMU did not finish within {QEMU_TIMEOUT_SECONDS} s"
+    with subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                          stderr=subprocess.DEVNULL) as qemu:
+        try:
+            if while_running:
+                try:
+                    problem = while_running(Monitor(monitor_path, start + QEMU_TIMEOUT_SECONDS))
+                except (OSError, TimeoutError) as error:
+                    problem = f"QEMU's monitor: {error}"
+                if problem:
+                    qemu.kill()
+                    return problem
+            status = qemu.wait(timeout=max(1, start + QEMU_TIMEOUT_SECONDS - time.monotonic()))
+        except subprocess.TimeoutExpired:
+            qemu.kill()
+            return f"QEMU did not finish within {QEMU_TIMEOUT_SECONDS} s"
     seconds = time.monotonic() - start
     if status != ALL_JOBS_RUN:
         return LOADER_FAILURES.get(status, f"QEMU ended with status {status}")
@@ -518,12 +588,10 @@ def check_examples(args, work):
         return 1
     failures = 0
     accepted = {}
-    for n, (program, runner) in enumerate(args.example, start=1):
-        name = example_name(program)
-        state = keys_state(EXAMPLE_KEYS[name])
-        emu_dir = os.path.join(work, f"emu{n}")
-        os.mkdir(emu_dir)
-        subprocess.run([runner, emu_dir] + ([f"+{state}"] if state else []) + [""], check=True)
+    runs = example_runs(args)
+    for n, (title, name, program, runner, keys) in enumerate(runs, start=1):
+        expected, emulated = run_on_emulated_pc(runner, keys, os.path.join(work, f"emu{n}"))
+        state = keys_state(keys)
         programs = [(f"C:\\{name}.COM", open(program, "rb").read()),
                     ("C:\\DUMP.COM", open(args.dump, "rb").read()),
                     ("C:\\STATE.COM", open(args.state, "rb").read())]
@@ -532,38 +600,109 @@ def check_examples(args, work):
             [(example, OUTPUT_CONSOLE, ""), (dump, OUTPUT_SERIAL, "")]
         boot_dir = os.path.join(work, f"boot{n}")
         os.mkdir(boot_dir)
-        runs = run_qemu(boot_dir, build_image(args.loader, programs, jobs), args.vga_bios)
-        if isinstance(runs, str) or len(runs) != len(jobs):
-            print(f"{name}: {runs if isinstance(runs, str) else 'QEMU left no exit code or dump'}")
+        qemu_runs = run_qemu(boot_dir, build_image(args.loader, programs, jobs), args.vga_bios)
+        if isinstance(qemu_runs, str) or len(qemu_runs) != len(jobs):
+            print(f"{title}: "
+                  f"{qemu_runs if isinstance(qemu_runs, str) else 'QEMU left no exit code or dump'}")
             failures += 1
             continue
         problems = []
-        if state and runs[0][0] != 0:
-            problems.append(f"  STATE.COM {state} ended with exit code {runs[0][0]}")
-        (code, _, _), (_, attribute_mode, dump_output) = runs[-2:]
-        with open(os.path.join(emu_dir, "E1.TXT")) as f:
-            expected = int(f.read().strip())
-        with open(os.path.join(emu_dir, "D1.TXT"), "rb") as f:
-            emulated = fields_of(f.read())
-        qemu = fields_of(dump_output)
-        if "blink" in qemu:
-            qemu["blink"] = blink_of(attribute_mode)
-        for difference in drop_accepted_differences(args.vga_bios, name, qemu, emulated):
-            accepted.setdefault(difference, []).append(name)
-        if code != expected:
-            problems.append(f"  exit code: QEMU {code}, emulated PC {expected}")
-        problems += compare_dumps(qemu, emulated, "QEMU")
+        if state and qemu_runs[0][0] != 0:
+            problems.append(f"  STATE.COM {state} ended with exit code {qemu_runs[0][0]}")
+        (code, _, _), (_, attribute_mode, dump_output) = qemu_runs[-2:]
+        problems += compare_example_run(args.vga_bios, name, code, attribute_mode, dump_output,
+                                        expected, emulated, accepted, title)
         if problems:
             failures += 1
-            print(name)
+            print(title)
             print("\n".join(problems))
     print_accepted(accepted, "examples")
-    print(f"{len(args.example) - failures} of {len(args.example)} example programs agree")
+    print(f"{len(runs) - failures} of {len(runs)} runs of the example programs agree")
     return 0 if failures == 0 else 1
+
+
+def compare_example_run(vga_bios, name, code, attribute_mode, dump_output, expected, emulated,
+                        accepted, title):
+    """Lines describing how a run of an example in QEMU (its exit code, the attribute mode
+    register and DUMP.COM's output) differs from the emulated PC's (exit code and dump fields);
+    the accepted differences found are noted in accepted under the run's title."""
+    qemu = fields_of(dump_output)
+    emulated = dict(emulated)
+    if "blink" in qemu:
+        qemu["blink"] = blink_of(attribute_mode)
+    for difference in drop_accepted_differences(vga_bios, name, qemu, emulated):
+        accepted.setdefault(difference, []).append(title)
+    problems = []
+    if code != expected:
+        problems.append(f"  exit code: QEMU {code}, emulated PC {expected}")
+    return problems + compare_dumps(qemu, emulated, "QEMU")
+
+
+# The example that the ctrl-break check breaks off, the keys typed ahead (the word the BIOS
+# puts in the buffer for Ctrl-Break, 0000h, follows them on the emulated PC), and what its screen
+# shows once it waits for the next key.
+CTRL_BREAK_EXAMPLE = "PHONES"
+CTRL_BREAK_KEYS = [(0x1C0D, "Enter")]   # into the edit dialog, with the underline cursor
+CTRL_BREAK_WAITING = b" Edit entry "
+CTRL_BREAK_EXIT_CODE = 255
+
+
+def check_ctrl_break(args, work):
+    runs = [(program, runner) for program, runner in args.example
+            if example_name(program) == CTRL_BREAK_EXAMPLE]
+    if not args.state or not runs:
+        print(f"the ctrl-break check needs STATE.COM (--state) and {CTRL_BREAK_EXAMPLE}.COM "
+              "(--example)")
+        return 1
+    program, runner = runs[0]
+    expected, emulated = run_on_emulated_pc(runner, CTRL_BREAK_KEYS + [(0x0000, None)],
+                                            os.path.join(work, "emu"), ctrl_break=True)
+    state = keys_state(CTRL_BREAK_KEYS)
+    programs = [(f"C:\\{CTRL_BREAK_EXAMPLE}.COM", open(program, "rb").read()),
+                ("C:\\DUMP.COM", open(args.dump, "rb").read()),
+                ("C:\\STATE.COM", open(args.state, "rb").read())]
+    jobs = [(2, OUTPUT_CONSOLE, tail_of(state)), (0, OUTPUT_CONSOLE, ""), (1, OUTPUT_SERIAL, "")]
+
+    def press_ctrl_break(monitor):
+        # Waits for the program's screen, then presses Ctrl-Break on the machine's keyboard.
+        while CTRL_BREAK_WAITING not in monitor.screen_text():
+            if time.monotonic() > monitor.deadline:
+                return f"QEMU never showed {CTRL_BREAK_WAITING!r}"
+            time.sleep(0.1)
+        monitor.command("sendkey ctrl-pause")
+        return None
+
+    qemu_runs = run_qemu(work, build_image(args.loader, programs, jobs), args.vga_bios,
+                         press_ctrl_break)
+    if isinstance(qemu_runs, str) or len(qemu_runs) != len(jobs):
+        print(qemu_runs if isinstance(qemu_runs, str) else "QEMU left no exit code or dump")
+        return 1
+    (code, _, _), (_, attribute_mode, dump_output) = qemu_runs[-2:]
+    accepted = {}
+    problems = compare_example_run(args.vga_bios, CTRL_BREAK_EXAMPLE, code, attribute_mode,
+                                   dump_output, expected, emulated, accepted, "Ctrl-Break")
+    # Besides agreeing: the break ended the program with its exit code, and the console put the
+    # cursor's shape back and the program its blinking.
+    qemu = fields_of(dump_output)
+    if code != CTRL_BREAK_EXIT_CODE:
+        problems.append(f"  QEMU's exit code is {code}, not {CTRL_BREAK_EXIT_CODE}")
+    if qemu.get("int10_03.shape") != "0607":
+        problems.append(f"  QEMU's cursor shape is {qemu.get('int10_03.shape')}, not 0607")
+    if blink_of(attribute_mode) != "01":
+        problems.append("  QEMU's attribute bit 7 does not blink")
+    print_accepted(accepted, "runs")
+    if problems:
+        print(f"{CTRL_BREAK_EXAMPLE} broken off with Ctrl-Break")
+        print("\n".join(problems))
+        return 1
+    print(f"{CTRL_BREAK_EXAMPLE} broken off with Ctrl-Break: exit code {code}, the cursor and "
+          "blinking put back, as on the emulated PC")
+    return 0
 
 
 CHECKS = {
     "agreement": check_agreement,
+    "ctrl-break": check_ctrl_break,
     "examples": check_examples,
     "video-bios": check_video_bios,
 }

@@ -36,10 +36,15 @@ add_test(NAME qemu_vgabios_video_bios COMMAND ${qemu_check} --vga-bios vgabios v
 # The example programs on the console library, with keys typed ahead; example_runs comes from
 # tests/dos/dos_tests.cmake.
 add_test(NAME qemu_examples COMMAND ${qemu_check} ${example_runs} examples)
+add_test(NAME qemu_vgabios_examples COMMAND ${qemu_check} --vga-bios vgabios ${example_runs}
+         examples)
+# A real Ctrl-Break, pressed on the machine's keyboard while an example waits for a key.
+add_test(NAME qemu_ctrl_break COMMAND ${qemu_check} ${example_runs} ctrl-break)
 # Without QEMU (or the vgabios ROM) installed the script reports it and exits with 77: the tests
 # show as skipped.
 # One machine at a time: several at once on a busy host have been seen to hang until the
 # timeout.
 set_tests_properties(qemu_agreement qemu_video_bios qemu_vgabios_agreement
-    qemu_vgabios_video_bios qemu_examples PROPERTIES SKIP_RETURN_CODE 77
+    qemu_vgabios_video_bios qemu_examples qemu_vgabios_examples qemu_ctrl_break
+    PROPERTIES SKIP_RETURN_CODE 77
     RESOURCE_LOCK qemu_machine)

@@ -81,7 +81,7 @@ else
     done
     if cmake -S "$source_dir/examples" -B "$work/dev-examples" -DCMAKE_PREFIX_PATH="$work/dev/usr" \
             >"$work/dev-examples.log" 2>&1 && cmake --build "$work/dev-examples" >>"$work/dev-examples.log" 2>&1; then
-        for program in HELLO.COM KEYVIEW.COM WINDEMO.COM; do
+        for program in HELLO.COM KEYVIEW.COM WINDEMO.COM PHONES.COM; do
             [[ -s "$work/dev-examples/$program" ]] || fail "no $program built against textpal-dev"
         done
         shown=$(printf 'x\033' | "$work/dev-examples/keyview")

@@ -18,6 +18,7 @@ fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 cmake --install "$build" --component dev --prefix "$work/prefix" >/dev/null
 installed=$(cd "$work/prefix" && find . -type f | sed 's|^\./||' | sort)
 for file in include/textpal/console_program/console_program.h include/textpal/console/cursor.h \
+            include/textpal/console/key_codes.h include/textpal/console/screen.h \
             include/textpal/text/text_ops.h include/textpal/runtime/text_stream.h \
             include/textpal/platform/platform.h lib/textpal/dos/crt0.o \
             lib/textpal/dos/libtextpal_console_dos.a lib/textpal/dos/com.ld \
@@ -39,7 +40,7 @@ check_examples_build() {
     cmake -S "$source_dir/examples" -B "$out" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null ||
         { fail "the examples do not configure against $what"; return; }
     cmake --build "$out" >/dev/null || { fail "the examples do not build against $what"; return; }
-    for program in HELLO.COM KEYVIEW.COM WINDEMO.COM; do
+    for program in HELLO.COM KEYVIEW.COM WINDEMO.COM PHONES.COM; do
         cmp -s "$out/$program" "$build/$program" ||
             fail "$program built against $what is not the build tree's"
     done

@@ -25,6 +25,8 @@ PROGRAMS = [
     ("KEYVIEW.COM", "example: windows, a frame, keys, lines that scroll"),
     ("WINDEMO.COM", "example: two windows, line and character insertion and deletion, tab, "
                     "cursor shapes, a tone, a timed wait, a key"),
+    ("PHONES.COM", "example: a menu bar, pull-down menus, a scrolling list, dialogs with a field "
+                   "editor, key names, cursor shapes, tones, bright backgrounds, an exit step"),
 ]
 
 

@@ -188,6 +188,9 @@ void SetVideoMode(Machine::State& state, uint8_t modeAndFlags);
 void SelectScanLines(Machine::State& state, Registers& regs);
 // 12h BL = 31h: AL = 0 has mode sets load their palette registers and DAC, AL = 1 leaves them.
 void SetPaletteLoading(Machine::State& state, Registers& regs);
+// 12h BL = 32h: AL = 0 turns the processor's access to video memory on, AL = 1 off. Answered
+// (AL = 12h); the emulated video memory stays reachable either way.
+void SwitchVideoAccess(Registers& regs);
 bool IsGraphicsMode(uint8_t mode);
 void RunPaletteFunction(Machine::State& state, Registers& regs);  // AH = 10h
 // The adapter's description of itself: 0Fh, 12h BL = 10h, 1Ah.

@@ -212,6 +212,7 @@ void RunVideoBios(Machine::State& state, Registers& regs) {
         if (LowByte(regs.bx) == 0x10) GetEgaInformation(state, regs);
         if (LowByte(regs.bx) == 0x30) SelectScanLines(state, regs);
         if (LowByte(regs.bx) == 0x31) SetPaletteLoading(state, regs);
+        if (LowByte(regs.bx) == 0x32) SwitchVideoAccess(regs);
         break;
     case 0x1A: RunDisplayCombination(regs); break;
     default: break;

@@ -233,4 +233,9 @@ void SetPaletteLoading(Machine::State& state, Registers& regs) {
     regs.ax = MakeWord(HighByte(regs.ax), 0x12);  // the function is supported
 }
 
+void SwitchVideoAccess(Registers& regs) {
+    if (LowByte(regs.ax) > 1) return;
+    regs.ax = MakeWord(HighByte(regs.ax), 0x12);  // the function is supported
+}
+
 }  // namespace emu

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Puts the kernel of Debian's linux-image-amd64 at DIR/vmlinuz, for the Linux console test to boot
-# in QEMU, without installing the package: the machine's own /boot, initramfs and boot loader
-# are left alone. The package is downloaded (apt-get download) and only the kernel image taken
-# out of it (dpkg-deb). Does nothing when DIR/vmlinuz is there.
+# Puts the kernel of Debian's linux-image-amd64 at DIR/vmlinuz, and its graphics and virtio modules
+# under DIR/lib/modules (for the consoles on a DRM driver), for the Linux console test to boot in
+# QEMU, without installing the package: the machine's own /boot, initramfs and boot loader are
+# left alone. The package is downloaded (apt-get download) and only those files taken out of it
+# (dpkg-deb). Does nothing when DIR/vmlinuz is there.
 #
 #   scripts/fetch-test-kernel.sh DIR
 set -euo pipefail
@@ -31,5 +32,9 @@ trap 'rm -rf "$download"' EXIT
 echo "Downloading $package for the Linux console test" >&2
 (cd "$download" && apt-get download -qq "$package")
 dpkg-deb --fsys-tarfile "$download"/*.deb |
-  tar -x -O --wildcards './boot/vmlinuz-*' > "$download/vmlinuz"
-mv "$download/vmlinuz" "$dir/vmlinuz"
+  tar -x -C "$download" --wildcards './boot/vmlinuz-*' './lib/modules/*/kernel/drivers/gpu' \
+    './lib/modules/*/kernel/drivers/virtio'
+rm -rf "$dir/lib"
+mv "$download/lib" "$dir/lib"
+# The kernel last: its presence says the rest is there.
+mv "$download"/boot/vmlinuz-* "$dir/vmlinuz"

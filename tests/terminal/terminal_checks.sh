@@ -21,7 +21,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 results=$work/results
 trap '' INT  # Ctrl-C is for textpal alone
 unset NO_COLOR COLORTERM  # textpal is to use the terminal here
-limit=60  # seconds: for textpal to start fading
+limit=60  # seconds: the bound of each wait here, reached only when something fails
 
 # One pixel sampler for the whole run, spoken to through two pipes.
 pixels=no
@@ -49,13 +49,10 @@ note() { echo "$1 $2" >> "$results"; }
 value() { sed -n "s/^$1 //p" "$results"; }
 # The terminal's answers for the colours named after $1, asked together, noted as "$1-<colour>".
 note_colours() {
-  local name=$1 which answers
+  local name=$1 which answers i=0
   shift
   mapfile -t answers < <(ask "$@")
-  for which in "$@"; do
-    note "$name-$which" "${answers[0]:-(no answer)}"
-    answers=("${answers[@]:1}")
-  done
+  for which in "$@"; do note "$name-$which" "${answers[i++]:-(no answer)}"; done
 }
 # What textpal left in the terminal's input for the shell, under the name of the run.
 left() { note "left-$1" "$("$ask_colour" left)"; }

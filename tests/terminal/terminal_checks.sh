@@ -23,6 +23,9 @@ trap '' INT  # Ctrl-C is for textpal alone
 unset NO_COLOR COLORTERM  # textpal is to use the terminal here
 limit=60  # seconds: the bound of each wait here, reached only when something fails
 
+mkfifo "$work/idle"
+exec {idle}<> "$work/idle"
+
 # One pixel sampler for the whole run, spoken to through two pipes.
 pixels=no
 if [[ -f $work/Xvfb_screen0 ]]; then
@@ -76,12 +79,9 @@ paint() {
 
 # Waits until textpal sleeps between timer ticks (the kernel's wait channel, or the system call
 # nanosleep 35 / clock_nanosleep 230 on x86-64): its questions to the terminal are over, so a
-# question from here cannot take its answers.
-# Only shell builtins in the loop, no process started: it runs while textpal waits for the
-# terminal's answers, which nothing here is to hold up. The interval between looks is a read from
-# a pipe that nobody writes.
-mkfifo "$work/idle"
-exec {idle}<> "$work/idle"
+# question from here cannot take its answers. The loop starts no process, so as not to hold up
+# the terminal's answers to textpal: the interval between looks is a read from a pipe that nobody
+# writes.
 wait_until_fading() {
   local channel call deadline=$((SECONDS + limit))
   while [[ -d /proc/$1 ]] && ((SECONDS < deadline)); do

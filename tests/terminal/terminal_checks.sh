@@ -21,7 +21,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 results=$work/results
 trap '' INT  # Ctrl-C is for textpal alone
 unset NO_COLOR COLORTERM  # textpal is to use the terminal here
-limit=60  # seconds: for textpal to start fading
+limit=60  # seconds: the bound of each wait here, reached only when something fails
+
+mkfifo "$work/idle"
+exec {idle}<> "$work/idle"
 
 # One pixel sampler for the whole run, spoken to through two pipes.
 pixels=no
@@ -49,13 +52,10 @@ note() { echo "$1 $2" >> "$results"; }
 value() { sed -n "s/^$1 //p" "$results"; }
 # The terminal's answers for the colours named after $1, asked together, noted as "$1-<colour>".
 note_colours() {
-  local name=$1 which answers
+  local name=$1 which answers i=0
   shift
   mapfile -t answers < <(ask "$@")
-  for which in "$@"; do
-    note "$name-$which" "${answers[0]:-(no answer)}"
-    answers=("${answers[@]:1}")
-  done
+  for which in "$@"; do note "$name-$which" "${answers[i++]:-(no answer)}"; done
 }
 # What textpal left in the terminal's input for the shell, under the name of the run.
 left() { note "left-$1" "$("$ask_colour" left)"; }
@@ -79,12 +79,9 @@ paint() {
 
 # Waits until textpal sleeps between timer ticks (the kernel's wait channel, or the system call
 # nanosleep 35 / clock_nanosleep 230 on x86-64): its questions to the terminal are over, so a
-# question from here cannot take its answers.
-# Only shell builtins in the loop, no process started: it runs while textpal waits for the
-# terminal's answers, which nothing here is to hold up. The interval between looks is a read from
-# a pipe that nobody writes.
-mkfifo "$work/idle"
-exec {idle}<> "$work/idle"
+# question from here cannot take its answers. The loop starts no process, so as not to hold up
+# the terminal's answers to textpal: the interval between looks is a read from a pipe that nobody
+# writes.
 wait_until_fading() {
   local channel call deadline=$((SECONDS + limit))
   while [[ -d /proc/$1 ]] && ((SECONDS < deadline)); do

@@ -73,8 +73,9 @@ if [[ "$kind" == tmux ]]; then
   have tmux
   socket=textpal-test-$$
   cleanup+=("tmux -L $socket kill-server 2> /dev/null")
+  # The pane's shell ignores the Ctrl-C sent for textpal too, so that it always signals the end.
   TERM=xterm tmux -L "$socket" -f /dev/null new-session -d -x 100 -y 40 \
-    "$(checks tmux); tmux wait-for -S textpal-done"
+    "trap '' INT; $(checks tmux); tmux wait-for -S textpal-done"
   timeout "$limit" tmux -L "$socket" wait-for textpal-dark && tmux -L "$socket" send-keys C-c
   timeout "$limit" tmux -L "$socket" wait-for textpal-done
 else

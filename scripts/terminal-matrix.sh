@@ -10,10 +10,12 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 terminals=("$@")
 [[ ${#terminals[@]} -gt 0 ]] ||
-  terminals=(xterm vte urxvt mlterm st tmux screen konsole zutty kitty alacritty)
+  terminals=(xterm vte urxvt mlterm st tmux screen konsole zutty kitty alacritty xtermjs)
 
 "$root/scripts/install-deps.sh" xvfb x11-apps xdotool python3 python3-gi gir1.2-vte-2.91 \
   xterm rxvt-unicode mlterm stterm tmux screen konsole zutty kitty alacritty >&2
+# xtermjs: xterm.js in headless Chromium, with its npm packages (left out of the test command too)
+[[ " ${terminals[*]} " == *" xtermjs "* ]] && "$root/tests/terminal/xtermjs/install.sh"
 cmake -S "$root" -B "$root/build" -DBUILD_TESTING=ON > /dev/null
 cmake --build "$root/build" -j"$(nproc)" --target textpal ask_colour > /dev/null
 

@@ -4,8 +4,9 @@
 # point to $work/results, one "name value" line each, for judge_terminal.py to check.
 # Usage: terminal_checks.sh TEXTPAL ASK_COLOUR WORK INTERRUPT [ASKING]
 # INTERRUPT says how Ctrl-C comes during the fade: "tmux" (the test sends the key to the pane
-# once this script signals the tmux channel textpal-dark) or "keys" (typed on the X display with
-# xdotool, into this terminal's window under the pointer).
+# once this script signals the tmux channel textpal-dark), "keys" (typed on the X display with
+# xdotool, into this terminal's window under the pointer) or "page" (typed into the browser page
+# the terminal runs in by the page's driver, xtermjs/terminal.js, which takes its pixels too).
 # Colours are read by asking the terminal (ask_colour) and, on an X display, by the pixels it
 # draws for a part of the screen painted in colour slot 4 (screen_pixel.py), which tells what the
 # terminal shows where asking cannot (a terminal that answers what it does not draw).
@@ -22,13 +23,18 @@ unset NO_COLOR COLORTERM  # textpal is to use the terminal here
 
 pixels=no
 [[ -n "${DISPLAY:-}" ]] && command -v xwd > /dev/null && pixels=yes
+[[ $interrupt == page ]] && pixels=yes
 
 ask() { if [[ $asking == yes ]]; then "$ask_colour" "$1"; else echo unasked; fi; }
 note() { echo "$1 $2" >> "$results"; }
 value() { sed -n "s/^$1 //p" "$results"; }
 # What textpal left in the terminal's input for the shell, under the name of the run.
 left() { note "left-$1" "$("$ask_colour" left)"; }
-pixel() { if [[ $pixels == yes ]]; then python3 "$here/screen_pixel.py"; else echo none; fi; }
+pixel() {
+  if [[ $pixels == no ]]; then echo none
+  elif [[ $interrupt == page ]]; then "$here/xtermjs/ask_page.sh" pixel
+  else python3 "$here/screen_pixel.py"; fi
+}
 # The pixels once the terminal has drawn what it was sent (it draws in its own time): two samples
 # alike, at most 5 seconds.
 settled_pixel() {
@@ -158,7 +164,7 @@ demo_rendition() {
 }
 
 : > "$results"
-[[ $pixels == yes ]] && xdotool mousemove 320 240 2> /dev/null  # keys go to the window there
+[[ $interrupt == keys && $pixels == yes ]] && xdotool mousemove 320 240 2> /dev/null  # keys go to the window there
 "$textpal" --reset
 note initial-4 "$(ask 4)"
 note initial-fg "$(ask fg)"
@@ -220,7 +226,11 @@ paint
 after_run fade $fade_exit
 
 fade_halfway break
-if [[ "$interrupt" == tmux ]]; then tmux wait-for -S textpal-dark; else xdotool key ctrl+c; fi
+case $interrupt in
+tmux) tmux wait-for -S textpal-dark ;;
+page) "$here/xtermjs/ask_page.sh" key Control+c > /dev/null ;;
+*) xdotool key ctrl+c ;;
+esac
 wait "$fade"
 after_run break $?
 "$textpal" --reset

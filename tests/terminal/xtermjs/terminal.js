@@ -159,6 +159,13 @@ async function main() {
   }
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'xtermjs-profile-'));
   let chromiumProcess;
+  const cleanUp = async () => {
+    if (chromiumProcess) await endChromium(chromiumProcess);
+    // Chromium's helper processes may still be ending and writing there: a few tries.
+    fs.rmSync(profile, { recursive: true, force: true, maxRetries: 10 });
+  };
+  // Ended from outside (a time-out): Chromium's profile goes too.
+  process.on('SIGTERM', () => cleanUp().then(() => process.exit(143)));
   try {
     const launched = await launchChromium(profile);
     chromiumProcess = launched.browser;
@@ -186,8 +193,7 @@ async function main() {
     server.close();
     return status;
   } finally {
-    if (chromiumProcess) await endChromium(chromiumProcess);
-    fs.rmSync(profile, { recursive: true, force: true });
+    await cleanUp();
   }
 }
 

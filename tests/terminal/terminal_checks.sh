@@ -7,9 +7,10 @@
 # once this script signals the tmux channel textpal-dark), "keys" (typed on the X display with
 # xdotool, into this terminal's window under the pointer) or "page" (typed into the browser page
 # the terminal runs in by the page's driver, xtermjs/terminal.js, which takes its pixels too).
-# Colours are read by asking the terminal (ask_colour) and, on an X display, by the pixels it
-# draws for a part of the screen painted in colour slot 4 (screen_pixel.py), which tells what the
-# terminal shows where asking cannot (a terminal that answers what it does not draw).
+# Colours are read by asking the terminal (ask_colour) and, on an X display or a browser page, by
+# the pixels it draws for a part of the screen painted in colour slot 4 (screen_pixel.py, or the
+# page's driver), which tells what the terminal shows where asking cannot (a terminal that
+# answers what it does not draw).
 set -uo pipefail
 textpal=$1
 ask_colour=$2
@@ -164,7 +165,8 @@ demo_rendition() {
 }
 
 : > "$results"
-[[ $interrupt == keys && $pixels == yes ]] && xdotool mousemove 320 240 2> /dev/null  # keys go to the window there
+# xdotool's keys go to the window under the pointer.
+[[ $interrupt == keys && $pixels == yes ]] && xdotool mousemove 320 240 2> /dev/null
 "$textpal" --reset
 note initial-4 "$(ask 4)"
 note initial-fg "$(ask fg)"

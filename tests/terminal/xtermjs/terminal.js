@@ -70,32 +70,31 @@ function serve(onSocket) {
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
-// Chromium with the DevTools protocol on a localhost port; resolves with the protocol's address
-// once Chromium has said it (on its standard error).
-function launchChromium(profile) {
+// Chromium with the DevTools protocol on a localhost port, and a promise that resolves once it
+// and every helper process it started have ended: they share its standard error, a pipe that
+// closes with the last of them.
+function startChromium(profile) {
   const browser = childProcess.spawn(CHROMIUM, [
     '--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
     `--user-data-dir=${profile}`, '--remote-debugging-address=127.0.0.1',
     '--remote-debugging-port=0', '--window-size=1280,1024', 'about:blank',
   ], { stdio: ['ignore', 'ignore', 'pipe'] });
+  const closed = new Promise((resolve) => browser.on('close', resolve));
+  return { browser, closed };
+}
+
+// The DevTools protocol's address, once Chromium has said it on its standard error.
+function devToolsAddress(browser) {
   return new Promise((resolve, reject) => {
     let said = '';
     browser.stderr.on('data', (chunk) => {
       said += chunk;
       const address = /DevTools listening on (ws:\/\/\S+)/.exec(said);
-      if (address) resolve({ browser, address: address[1] });
+      if (address) resolve(address[1]);
     });
     browser.on('exit', (code) => reject(new Error(`chromium ended (${code}): ${said}`)));
   });
-}
-
-// Ends Chromium and resolves once it has ended (and so has stopped writing to its profile).
-function endChromium(browser) {
-  if (browser.exitCode !== null || browser.signalCode !== null) return Promise.resolve();
-  const ended = new Promise((resolve) => browser.on('exit', resolve));
-  browser.kill();
-  return ended;
 }
 
 // The colour most common in a box in the middle of the terminal, from a screenshot decoded by
@@ -158,18 +157,17 @@ async function main() {
     return 2;
   }
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'xtermjs-profile-'));
-  let chromiumProcess;
+  const { browser: chromiumProcess, closed } = startChromium(profile);
+  // Chromium's profile goes once no process of Chromium's can write there any more.
   const cleanUp = async () => {
-    if (chromiumProcess) await endChromium(chromiumProcess);
-    // Chromium's helper processes may still be ending and writing there: a few tries.
-    fs.rmSync(profile, { recursive: true, force: true, maxRetries: 10 });
+    chromiumProcess.kill();
+    await closed;
+    fs.rmSync(profile, { recursive: true, force: true });
   };
   // Ended from outside (a time-out): Chromium's profile goes too.
   process.on('SIGTERM', () => cleanUp().then(() => process.exit(143)));
   try {
-    const launched = await launchChromium(profile);
-    chromiumProcess = launched.browser;
-    const browser = await chromium.connectOverCDP(launched.address);
+    const browser = await chromium.connectOverCDP(await devToolsAddress(chromiumProcess));
     const page = browser.contexts()[0].pages()[0] || (await browser.contexts()[0].newPage());
     const requests = await serveRequests(page);
     let finish;

@@ -97,34 +97,39 @@ function devToolsAddress(browser) {
   });
 }
 
-// The colour most common in a box in the middle of the terminal, from a screenshot decoded by
-// the page itself.
-async function samplePixel(page) {
+// A sampler of the colour most common in a box in the middle of the terminal: a screenshot of
+// the box (straight from the DevTools protocol, the quickest way) decoded by the page itself.
+async function pixelSampler(page) {
   const box = await page.locator('#terminal .xterm-screen').boundingBox();
   const clip = {
     x: Math.round(box.x + box.width / 2 - BOX / 2),
     y: Math.round(box.y + box.height / 2 - BOX / 2),
     width: BOX,
     height: BOX,
+    scale: 1,
   };
-  const png = (await page.screenshot({ clip })).toString('base64');
-  return page.evaluate(async (data) => {
-    const picture = await createImageBitmap(await (await fetch(`data:image/png;base64,${data}`)).blob());
-    const canvas = new OffscreenCanvas(picture.width, picture.height);
-    const context = canvas.getContext('2d');
-    context.drawImage(picture, 0, 0);
-    const pixels = context.getImageData(0, 0, picture.width, picture.height).data;
-    const counts = new Map();
-    for (let i = 0; i < pixels.length; i += 4) {
-      const colour = [0, 1, 2].map((c) => pixels[i + c].toString(16).padStart(2, '0')).join('/');
-      counts.set(colour, (counts.get(colour) || 0) + 1);
-    }
-    return `rgb:${[...counts].sort((a, b) => b[1] - a[1])[0][0]}`;
-  }, png);
+  const devTools = await page.context().newCDPSession(page);
+  return async () => {
+    const { data } = await devTools.send('Page.captureScreenshot', { format: 'png', clip });
+    return page.evaluate(async (png) => {
+      const picture = await createImageBitmap(await (await fetch(`data:image/png;base64,${png}`)).blob());
+      const canvas = new OffscreenCanvas(picture.width, picture.height);
+      const context = canvas.getContext('2d');
+      context.drawImage(picture, 0, 0);
+      const pixels = context.getImageData(0, 0, picture.width, picture.height).data;
+      const counts = new Map();
+      for (let i = 0; i < pixels.length; i += 4) {
+        const colour = [0, 1, 2].map((c) => pixels[i + c].toString(16).padStart(2, '0')).join('/');
+        counts.set(colour, (counts.get(colour) || 0) + 1);
+      }
+      return `rgb:${[...counts].sort((a, b) => b[1] - a[1])[0][0]}`;
+    }, data);
+  };
 }
 
 // The port that COMMAND asks for pixels and keys on.
 function serveRequests(page) {
+  let sampler; // made at the first request, when the terminal is on the page
   const server = net.createServer((connection) => {
     let line = '';
     connection.on('data', async (chunk) => {
@@ -134,7 +139,8 @@ function serveRequests(page) {
       let answer;
       try {
         if (request === 'pixel') {
-          answer = await samplePixel(page);
+          sampler = sampler || pixelSampler(page);
+          answer = await (await sampler)();
         } else if (request === 'key') {
           await page.keyboard.press(argument.join(' '));
           answer = 'done';

@@ -5,11 +5,11 @@
 //
 //     node terminal.js COLUMNS ROWS COMMAND [ARGUMENT...]
 //
-// Serves a page holding an xterm.js terminal on localhost, opens it in /usr/bin/chromium
-// (headless, a fresh profile, nothing fetched but from localhost) and runs COMMAND on a
-// pseudo-terminal (node-pty) whose output goes to the page over a WebSocket and whose input is
-// what xterm.js sends back: the keys typed into it and its answers to questions. Ends, with
-// COMMAND's exit status, when COMMAND ends.
+// Serves a page holding an xterm.js terminal (its default renderer, the DOM one, and its default
+// colours) on localhost, opens it in /usr/bin/chromium (headless, a fresh profile, nothing
+// fetched but from localhost) and runs COMMAND on a pseudo-terminal (node-pty) whose output goes
+// to the page over a WebSocket and whose input is what xterm.js sends back: the keys typed into
+// it and its answers to questions. Ends, with COMMAND's exit status, when COMMAND ends.
 //
 // COMMAND gets TERMINAL_PAGE_PORT, a localhost port that takes one request a connection, a line,
 // and answers with a line:
@@ -31,7 +31,7 @@ const { chromium } = require('playwright-core');
 
 const CHROMIUM = '/usr/bin/chromium';
 const BOX = 40; // the side of the box sampled for "pixel", in CSS pixels
-const XTERM = path.join(path.dirname(require.resolve('@xterm/xterm/package.json')));
+const XTERM = path.dirname(require.resolve('@xterm/xterm/package.json'));
 
 const PAGE = `<!DOCTYPE html>
 <html><head><meta charset="utf-8"><link rel="stylesheet" href="/xterm.css">

@@ -4,13 +4,15 @@
 # point to $work/results, one "name value" line each, for judge_terminal.py to check.
 # Usage: terminal_checks.sh TEXTPAL ASK_COLOUR WORK INTERRUPT [ASKING]
 # INTERRUPT says how Ctrl-C comes during the fade: "tmux" (the test sends the key to the pane
-# once this script signals the tmux channel textpal-dark) or "keys" (typed on the X display with
-# xdotool, into this terminal's window under the pointer).
-# Colours are read by asking the terminal (ask_colour) and, on the virtual X server whose screen
-# terminal_test.sh keeps in WORK/Xvfb_screen0, by the pixels it draws for a part of the screen
-# painted in colour slot 4 (screen_pixel.py), which tells what the terminal shows where asking
-# cannot (a terminal that answers what it does not draw). Every wait is for something the
-# terminal answers or shows; the limits on them only bound a failure.
+# once this script signals the tmux channel textpal-dark), "keys" (typed on the X display with
+# xdotool, into this terminal's window under the pointer) or "page" (typed into the browser page
+# the terminal runs in by the page's driver, xtermjs/terminal.js, on TERMINAL_PAGE_PORT).
+# Colours are read by asking the terminal (ask_colour) and by the pixels it draws for a part of
+# the screen painted in colour slot 4 (screen_pixel.py), which tell what the terminal shows where
+# asking cannot (a terminal that answers what it does not draw): on the virtual X server, from the
+# screen terminal_test.sh keeps in WORK/Xvfb_screen0; on a browser page, from the screenshots its
+# driver takes. Every wait is for something the terminal answers or shows; the limits on them
+# only bound a failure.
 set -uo pipefail
 textpal=$1
 ask_colour=$2
@@ -28,9 +30,12 @@ exec {idle}<> "$work/idle"
 
 # One pixel sampler for the whole run, spoken to through two pipes.
 pixels=no
-if [[ -f $work/Xvfb_screen0 ]]; then
+pixel_source=()
+if [[ -f $work/Xvfb_screen0 ]]; then pixel_source=("$work/Xvfb_screen0")
+elif [[ $interrupt == page ]]; then pixel_source=(--page "$TERMINAL_PAGE_PORT"); fi
+if [[ ${#pixel_source[@]} -gt 0 ]]; then
   mkfifo "$work/pixel-requests" "$work/pixel-answers"
-  /usr/bin/python3 "$here/screen_pixel.py" "$work/Xvfb_screen0" \
+  /usr/bin/python3 "$here/screen_pixel.py" "${pixel_source[@]}" \
     < "$work/pixel-requests" > "$work/pixel-answers" &
   exec {to_sampler}> "$work/pixel-requests" {from_sampler}< "$work/pixel-answers"
   pixels=yes
@@ -105,7 +110,11 @@ wait_for_darker() {
 }
 
 press_ctrl_c() {
-  if [[ "$interrupt" == tmux ]]; then tmux wait-for -S textpal-dark; else xdotool key ctrl+c; fi
+  case $interrupt in
+  tmux) tmux wait-for -S textpal-dark ;;
+  page) "$here/xtermjs/ask_page.sh" key Control+c > /dev/null ;;
+  *) xdotool key ctrl+c ;;
+  esac
 }
 
 # Slot 4 and the default colours set to known values, the screen painted in slot 4, then a fade
@@ -166,7 +175,8 @@ demo_rendition() {
 }
 
 : > "$results"
-[[ $pixels == yes ]] && xdotool mousemove 320 240 2> /dev/null  # keys go to the window there
+# xdotool's keys go to the window under the pointer.
+[[ $interrupt == keys ]] && xdotool mousemove 320 240 2> /dev/null
 "$textpal" --reset
 note_colours initial 4 fg bg
 paint

@@ -85,13 +85,13 @@ class Page:
 
 
 class Sampler:
-    def __init__(self, screen):
-        self.screen = screen
+    def __init__(self, source):
+        self.source = source  # a Screen or a Page
         self.watched = None  # the colour watched for a change from, while watching
         self.change = None  # the first other colour seen since
 
     def look(self):
-        colour = self.screen.colour()
+        colour = self.source.colour()
         if self.watched is not None and self.change is None and colour != self.watched:
             self.change = colour
         return colour

@@ -19,12 +19,14 @@ if [[ "${1:-}" == "--write" ]]; then
 fi
 terminals=("$@")
 [[ ${#terminals[@]} -gt 0 ]] ||
-  terminals=(xterm vte urxvt mlterm st tmux screen konsole zutty kitty alacritty
+  terminals=(xterm vte urxvt mlterm st tmux screen konsole zutty kitty alacritty xtermjs
              linux-console-vga linux-console-fb)
 
 "$root/scripts/install-deps.sh" xvfb xdotool python3 python3-gi gir1.2-vte-2.91 \
   xterm rxvt-unicode mlterm stterm tmux screen konsole zutty kitty alacritty \
   qemu-system-x86 busybox-static >&2
+# xterm.js in headless Chromium, with its npm packages (left out of the test command too).
+[[ " ${terminals[*]} " != *" xtermjs "* ]] || "$root/tests/terminal/xtermjs/install.sh"
 cmake -S "$root" -B "$root/build" -DBUILD_TESTING=ON > /dev/null
 cmake --build "$root/build" -j"$(nproc)" --target textpal ask_colour > /dev/null
 [[ " ${terminals[*]}" != *" linux-console-"* ]] ||

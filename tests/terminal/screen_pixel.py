@@ -1,11 +1,14 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: MIT
-"""Tells the colour a terminal draws in the middle of the X screen, for the terminal tests.
+"""Tells the colour a terminal draws in the middle of its screen, for the terminal tests.
 
     screen_pixel.py SCREEN_FILE
+    screen_pixel.py --page PORT
 
 SCREEN_FILE is the virtual X server's screen (Xvfb -fbdir writes it as an XWD picture that it
-keeps drawing into). The colour is the one most common in a box around the screen's centre,
+keeps drawing into). With --page, the terminal is xterm.js on a browser page, whose driver
+(xtermjs/terminal.js) answers "pixel" on the localhost PORT with the colour in the middle of the
+terminal, from a screenshot. The colour is the one most common in a box around the centre,
 printed as rgb:rr/gg/bb. The test paints that part of the terminal in one colour first, so the
 answer is what the terminal shows for it, whatever the terminal says when asked.
 
@@ -21,6 +24,7 @@ import collections
 import mmap
 import os
 import select
+import socket
 import struct
 import sys
 import time
@@ -67,14 +71,27 @@ class Screen:
         return "rgb:" + "/".join(f"{channel(mask):02x}" for mask in self.masks)
 
 
+class Page:
+    def __init__(self, port):
+        self.connection = socket.create_connection(("127.0.0.1", int(port)))
+        self.answers = self.connection.makefile("r", encoding="ascii")
+
+    def colour(self):
+        self.connection.sendall(b"pixel\n")
+        answer = self.answers.readline().strip()
+        if not answer:
+            raise ConnectionError("the page's driver has closed the connection")
+        return answer
+
+
 class Sampler:
-    def __init__(self, screen):
-        self.screen = screen
+    def __init__(self, source):
+        self.source = source  # a Screen or a Page
         self.watched = None  # the colour watched for a change from, while watching
         self.change = None  # the first other colour seen since
 
     def look(self):
-        colour = self.screen.colour()
+        colour = self.source.colour()
         if self.watched is not None and self.change is None and colour != self.watched:
             self.change = colour
         return colour
@@ -116,7 +133,7 @@ class Sampler:
 
 
 def main():
-    sampler = Sampler(Screen(sys.argv[1]))
+    sampler = Sampler(Page(sys.argv[2]) if sys.argv[1] == "--page" else Screen(sys.argv[1]))
     pending = b""
     while True:
         while b"\n" not in pending:

@@ -4,13 +4,15 @@
 # point to $work/results, one "name value" line each, for judge_terminal.py to check.
 # Usage: terminal_checks.sh TEXTPAL ASK_COLOUR WORK INTERRUPT [ASKING]
 # INTERRUPT says how Ctrl-C comes during the fade: "tmux" (the test sends the key to the pane
-# once this script signals the tmux channel textpal-dark) or "keys" (typed on the X display with
-# xdotool, into this terminal's window under the pointer).
-# Colours are read by asking the terminal (ask_colour) and, on the virtual X server whose screen
-# terminal_test.sh keeps in WORK/Xvfb_screen0, by the pixels it draws for a part of the screen
-# painted in colour slot 4 (screen_pixel.py), which tells what the terminal shows where asking
-# cannot (a terminal that answers what it does not draw). Every wait is for something the
-# terminal answers or shows; the limits on them only bound a failure.
+# once this script signals the tmux channel textpal-dark), "keys" (typed on the X display with
+# xdotool, into this terminal's window under the pointer) or "page" (typed into the browser page
+# the terminal runs in by the page's driver, xtermjs/terminal.js, on TERMINAL_PAGE_PORT).
+# Colours are read by asking the terminal (ask_colour) and by the pixels it draws for a part of
+# the screen painted in colour slot 4 (screen_pixel.py), which tell what the terminal shows where
+# asking cannot (a terminal that answers what it does not draw): on the virtual X server, from the
+# screen terminal_test.sh keeps in WORK/Xvfb_screen0; on a browser page, from the screenshots its
+# driver takes. Every wait is for something the terminal answers or shows; the limits on them
+# only bound a failure.
 set -uo pipefail
 textpal=$1
 ask_colour=$2
@@ -21,13 +23,19 @@ here=$(cd "$(dirname "$0")" && pwd)
 results=$work/results
 trap '' INT  # Ctrl-C is for textpal alone
 unset NO_COLOR COLORTERM  # textpal is to use the terminal here
-limit=60  # seconds: for textpal to start fading
+limit=60  # seconds: the bound of each wait here, reached only when something fails
+
+mkfifo "$work/idle"
+exec {idle}<> "$work/idle"
 
 # One pixel sampler for the whole run, spoken to through two pipes.
 pixels=no
-if [[ -f $work/Xvfb_screen0 ]]; then
+pixel_source=()
+if [[ -f $work/Xvfb_screen0 ]]; then pixel_source=("$work/Xvfb_screen0")
+elif [[ $interrupt == page ]]; then pixel_source=(--page "$TERMINAL_PAGE_PORT"); fi
+if [[ ${#pixel_source[@]} -gt 0 ]]; then
   mkfifo "$work/pixel-requests" "$work/pixel-answers"
-  /usr/bin/python3 "$here/screen_pixel.py" "$work/Xvfb_screen0" \
+  /usr/bin/python3 "$here/screen_pixel.py" "${pixel_source[@]}" \
     < "$work/pixel-requests" > "$work/pixel-answers" &
   exec {to_sampler}> "$work/pixel-requests" {from_sampler}< "$work/pixel-answers"
   pixels=yes
@@ -49,13 +57,10 @@ note() { echo "$1 $2" >> "$results"; }
 value() { sed -n "s/^$1 //p" "$results"; }
 # The terminal's answers for the colours named after $1, asked together, noted as "$1-<colour>".
 note_colours() {
-  local name=$1 which answers
+  local name=$1 which answers i=0
   shift
   mapfile -t answers < <(ask "$@")
-  for which in "$@"; do
-    note "$name-$which" "${answers[0]:-(no answer)}"
-    answers=("${answers[@]:1}")
-  done
+  for which in "$@"; do note "$name-$which" "${answers[i++]:-(no answer)}"; done
 }
 # What textpal left in the terminal's input for the shell, under the name of the run.
 left() { note "left-$1" "$("$ask_colour" left)"; }
@@ -79,12 +84,9 @@ paint() {
 
 # Waits until textpal sleeps between timer ticks (the kernel's wait channel, or the system call
 # nanosleep 35 / clock_nanosleep 230 on x86-64): its questions to the terminal are over, so a
-# question from here cannot take its answers.
-# Only shell builtins in the loop, no process started: it runs while textpal waits for the
-# terminal's answers, which nothing here is to hold up. The interval between looks is a read from
-# a pipe that nobody writes.
-mkfifo "$work/idle"
-exec {idle}<> "$work/idle"
+# question from here cannot take its answers. The loop starts no process, so as not to hold up
+# the terminal's answers to textpal: the interval between looks is a read from a pipe that nobody
+# writes.
 wait_until_fading() {
   local channel call deadline=$((SECONDS + limit))
   while [[ -d /proc/$1 ]] && ((SECONDS < deadline)); do
@@ -108,7 +110,11 @@ wait_for_darker() {
 }
 
 press_ctrl_c() {
-  if [[ "$interrupt" == tmux ]]; then tmux wait-for -S textpal-dark; else xdotool key ctrl+c; fi
+  case $interrupt in
+  tmux) tmux wait-for -S textpal-dark ;;
+  page) "$here/xtermjs/ask_page.sh" key Control+c > /dev/null ;;
+  *) xdotool key ctrl+c ;;
+  esac
 }
 
 # Slot 4 and the default colours set to known values, the screen painted in slot 4, then a fade
@@ -169,7 +175,8 @@ demo_rendition() {
 }
 
 : > "$results"
-[[ $pixels == yes ]] && xdotool mousemove 320 240 2> /dev/null  # keys go to the window there
+# xdotool's keys go to the window under the pointer.
+[[ $interrupt == keys ]] && xdotool mousemove 320 240 2> /dev/null
 "$textpal" --reset
 note_colours initial 4 fg bg
 paint

@@ -2,11 +2,13 @@
 # SPDX-License-Identifier: MIT
 # textpal on a real terminal: starts the terminal headless (the X ones on a virtual X server of
 # their own, kitty and alacritty with Mesa's software renderer; GNU screen inside an xterm; tmux
-# on a socket of its own), runs terminal_checks.sh in it and prints judge_terminal.py's verdicts.
+# on a socket of its own; xterm.js in headless Chromium, xtermjs/terminal.js, once
+# xtermjs/install.sh has installed its packages), runs terminal_checks.sh in it and prints
+# judge_terminal.py's verdicts.
 # Exits 0 when all hold, 1 when one does not, 77 when the terminal is not installed. With
 # VERDICTS, the verdicts also go into that file, for the terminal matrix.
 # Usage: terminal_test.sh KIND TEXTPAL ASK_COLOUR [VERDICTS]
-# KIND: xterm vte urxvt mlterm st tmux screen konsole zutty kitty alacritty
+# KIND: xterm vte urxvt mlterm st tmux screen konsole zutty kitty alacritty xtermjs
 set -uo pipefail
 kind=$1
 textpal=$2
@@ -64,7 +66,7 @@ run_in() {
              LIBGL_ALWAYS_SOFTWARE=1 timeout "$limit" alacritty --config-file /dev/null \
                -o window.dimensions.columns=100 -o window.dimensions.lines=40 \
                -e bash -c "$command" ;;
-  *) echo "usage: $0 xterm|vte|urxvt|mlterm|st|tmux|screen|konsole|zutty|kitty|alacritty TEXTPAL ASK_COLOUR"
+  *) echo "usage: $0 xterm|vte|urxvt|mlterm|st|tmux|screen|konsole|zutty|kitty|alacritty|xtermjs TEXTPAL ASK_COLOUR"
      exit 2 ;;
   esac
 }
@@ -73,10 +75,16 @@ if [[ "$kind" == tmux ]]; then
   have tmux
   socket=textpal-test-$$
   cleanup+=("tmux -L $socket kill-server 2> /dev/null")
+  # The pane's shell ignores the Ctrl-C sent for textpal too, so that it always signals the end.
   TERM=xterm tmux -L "$socket" -f /dev/null new-session -d -x 100 -y 40 \
-    "$(checks tmux); tmux wait-for -S textpal-done"
+    "trap '' INT; $(checks tmux); tmux wait-for -S textpal-done"
   timeout "$limit" tmux -L "$socket" wait-for textpal-dark && tmux -L "$socket" send-keys C-c
   timeout "$limit" tmux -L "$socket" wait-for textpal-done
+elif [[ "$kind" == xtermjs ]]; then
+  have node /usr/bin/chromium
+  [[ -d "$here/xtermjs/node_modules" ]] || exit 77
+  timeout "$limit" node "$here/xtermjs/terminal.js" 100 40 bash -c "$(checks page)" \
+    > "$work/terminal.log" 2>&1
 else
   start_x
   run_in "$(checks keys)" > "$work/terminal.log" 2>&1

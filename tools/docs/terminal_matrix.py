@@ -16,6 +16,7 @@ linux_console_test.py --verdicts print ("mode live", "/W ok", "/F FAIL: why", "-
 """
 import argparse
 import datetime
+import json
 import os
 import subprocess
 import sys
@@ -26,7 +27,11 @@ import doc_block  # noqa: E402
 
 BLOCK = "terminal matrix"
 COLUMNS = ["/W", "/R", "/T", "/F", "Ctrl-C", "--reset", "input"]
-# Each terminal: its name in the table, and the Debian package whose version it shows.
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+# The npm packages the xterm.js test installs, as their lock file pins them.
+NPM_LOCK = os.path.join(ROOT, "tests", "terminal", "xtermjs", "package-lock.json")
+# Each terminal: its name in the table, and the package whose version it shows: a Debian package,
+# or after "npm:" one of NPM_LOCK's.
 TERMINALS = {
     "xterm": ("xterm", "xterm"),
     "vte": ("VTE", "libvte-2.91-0"),
@@ -39,6 +44,7 @@ TERMINALS = {
     "zutty": ("zutty", "zutty"),
     "kitty": ("kitty", "kitty"),
     "alacritty": ("alacritty", "alacritty"),
+    "xtermjs": ("xterm.js", "npm:@xterm/xterm"),
     "linux-console-vga": ("Linux console, VGA text", "linux-image-amd64"),
     "linux-console-fb": ("Linux console, framebuffer", "linux-image-amd64"),
 }
@@ -60,6 +66,18 @@ def results(path):
 
 
 def version(package):
+    if package.startswith("npm:"):
+        return npm_version(package[len("npm:"):])
+    return debian_version(package)
+
+
+def npm_version(package):
+    """The version the lock file pins, which is the one npm ci installs."""
+    with open(NPM_LOCK, encoding="utf-8") as f:
+        return json.load(f)["packages"][f"node_modules/{package}"]["version"]
+
+
+def debian_version(package):
     """The installed version, or the one apt would install (the console test's kernel is taken
     out of its package without installing it)."""
     found = subprocess.run(["dpkg-query", "-W", "-f", "${Version}", package],

@@ -41,6 +41,9 @@ public:
     virtual std::string Reset() = 0;
     // What the terminal needs after colour changes to show them on what is already drawn.
     virtual std::string ShowChanges() { return ""; }
+    // Once a text with colour changes is written: what shows them on what is already drawn
+    // where that is done apart from the text.
+    virtual void ShowWrittenChanges() {}
     // At the end of the run, once everything else is sent: keeps the colours the run left beyond
     // it, where the terminal does not by itself.
     virtual void KeepColours() {}

@@ -15,15 +15,19 @@
 std::optional<std::string> ResetTerminalColours(std::ostream& notes) {
     const int tty = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (tty < 0) return std::string("no terminal to reset: ") + strerror(errno);
-    std::string text;
-    if (IsLinuxConsole(tty)) {
-        LinuxConsoleDevice console(tty);
-        text = LinuxConsolePalette(console, notes).Reset();
-    } else {
-        text = OscPalette(tty).Reset();
-    }
     std::optional<std::string> failure;
-    if (!WriteAll(tty, text)) failure = std::string("cannot write to the terminal: ") + strerror(errno);
+    {
+        LinuxConsoleDevice console(tty);
+        LinuxConsolePalette consolePalette(console, notes);
+        OscPalette oscPalette(tty);
+        TerminalPalette& palette =
+            IsLinuxConsole(tty) ? static_cast<TerminalPalette&>(consolePalette) : oscPalette;
+        if (WriteAll(tty, palette.Reset())) {
+            palette.ShowWrittenChanges();
+        } else {
+            failure = std::string("cannot write to the terminal: ") + strerror(errno);
+        }
+    }
     close(tty);
     return failure;
 }

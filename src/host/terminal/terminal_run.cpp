@@ -67,6 +67,7 @@ public:
         const SignalsHeld held;
         terminal_ << pending_;
         terminal_.flush();
+        palette_.ChangesWritten();
         pending_.clear();
         placeSent_ = last;
         terminal_restore::SetTexts(terminalFd_, palette_.PutBackText(), palette_.ResumeText());

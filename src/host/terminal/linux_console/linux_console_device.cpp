@@ -6,6 +6,7 @@
 #include <errno.h>
 #include <linux/kd.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
@@ -13,6 +14,9 @@
 #include <fstream>
 #include <sstream>
 #include <vector>
+
+#include "host/terminal/linux_console/cell_redraw.h"
+#include "host/terminal/tty/terminal_restore.h"
 
 namespace {
 
@@ -136,4 +140,27 @@ bool LinuxConsoleDevice::KeepsDrawnColours() {
     if (!FramebufferConsoleBound(sysfsRoot_ + "/class/vtconsole")) return false;
     const auto depth = ReadFile(sysfsRoot_ + "/class/graphics/fb0/bits_per_pixel");
     return depth && std::atoi(depth->c_str()) > 8;
+}
+
+LinuxConsoleDevice::~LinuxConsoleDevice() {
+    if (!cellsOpened_) return;
+    const SignalsHeld held;
+    terminal_restore::SetRedraw(nullptr);
+    cell_redraw::Close();
+}
+
+bool LinuxConsoleDevice::OpenCells() {
+    if (cellsOpened_) return true;
+    struct stat console {};
+    if (fstat(fd_, &console) != 0 || !S_ISCHR(console.st_mode)) return false;
+    const std::optional<std::string> path = cell_redraw::CellsDevicePath(console.st_rdev);
+    if (!path || !cell_redraw::Open(*path)) return false;
+    cellsOpened_ = true;
+    const SignalsHeld held;
+    terminal_restore::SetRedraw(cell_redraw::RedrawNow);
+    return true;
+}
+
+void LinuxConsoleDevice::RedrawCells() {
+    if (cellsOpened_) cell_redraw::RedrawNow();
 }

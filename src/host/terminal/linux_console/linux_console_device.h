@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The Linux console as textpal reaches it: whether a terminal is a virtual console, its colour
-// map (the colours every console reloads its palette from), the map the kernel booted with, and
-// whether text already drawn keeps the colours it was drawn in.
+// map (the colours every console reloads its palette from), the map the kernel booted with,
+// whether text already drawn keeps the colours it was drawn in, and its cells, written back to
+// draw the screen again.
 #pragma once
 
 #include <array>
@@ -31,6 +32,11 @@ public:
     // Whether the console draws on a framebuffer deeper than 8 bits a pixel: there a palette
     // change shows only on what is drawn after it.
     virtual bool KeepsDrawnColours() = 0;
+    // Opens the console's cells (its /dev/vcsaN) for RedrawCells, which a signal's put-back then
+    // uses too; false where textpal may not open them.
+    virtual bool OpenCells() = 0;
+    // Draws the screen again in the palette the console has now, every cell as it is: no flash.
+    virtual void RedrawCells() = 0;
 };
 
 // The console behind a file descriptor, with the kernel's state read under procRoot and
@@ -40,15 +46,21 @@ public:
     explicit LinuxConsoleDevice(int fd, std::string procRoot = "/proc",
                                 std::string sysfsRoot = "/sys")
         : fd_(fd), procRoot_(std::move(procRoot)), sysfsRoot_(std::move(sysfsRoot)) {}
+    ~LinuxConsoleDevice() override;
+    LinuxConsoleDevice(const LinuxConsoleDevice&) = delete;
+    LinuxConsoleDevice& operator=(const LinuxConsoleDevice&) = delete;
 
     Mode ConsoleMode() override;
     std::optional<ConsoleColourMap> ReadColourMap() override;
     MapWrite WriteColourMap(const ConsoleColourMap& map) override;
     std::optional<ConsoleColourMap> BootColourMap() override;
     bool KeepsDrawnColours() override;
+    bool OpenCells() override;
+    void RedrawCells() override;
 
 private:
     int fd_;
+    bool cellsOpened_ = false;
     std::string procRoot_;
     std::string sysfsRoot_;
 };

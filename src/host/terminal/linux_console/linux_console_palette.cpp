@@ -18,7 +18,8 @@ std::string Hex(unsigned value, int digits) {
     return text;
 }
 
-// Reverse video on and off again: the console draws every cell afresh, in today's palette.
+// Reverse video on and off again: the console draws every cell afresh, in today's palette, the
+// first time reversed.
 const char* const kRedrawScreen = "\x1b[?5h\x1b[?5l";
 const char* const kReloadPalette = "\x1b]R";
 
@@ -40,7 +41,7 @@ std::optional<StartColours> LinuxConsolePalette::ReadStartColours() {
     const std::optional<ConsoleColourMap> map = device_.ReadColourMap();
     if (!map) return std::nullopt;
     map_ = shown_ = *map;
-    redraw_ = device_.KeepsDrawnColours();
+    redraw_ = ChooseRedraw();
     StartColours start;
     for (size_t slot = 0; slot < map_.size(); ++slot) start.slots[slot] = map_[slot];
     start.foreground = map_[kForegroundSlot];
@@ -54,7 +55,18 @@ std::string LinuxConsolePalette::SetEntry(uint8_t ansiSlot, Rgb8 colour) {
            Hex(colour.blue, 2);
 }
 
-std::string LinuxConsolePalette::ShowChanges() { return redraw_ ? kRedrawScreen : ""; }
+LinuxConsolePalette::Redraw LinuxConsolePalette::ChooseRedraw() {
+    if (!device_.KeepsDrawnColours()) return Redraw::None;
+    return device_.OpenCells() ? Redraw::Cells : Redraw::Reverse;
+}
+
+std::string LinuxConsolePalette::ShowChanges() {
+    return redraw_ == Redraw::Reverse ? kRedrawScreen : "";
+}
+
+void LinuxConsolePalette::ShowWrittenChanges() {
+    if (redraw_ == Redraw::Cells) device_.RedrawCells();
+}
 
 std::string LinuxConsolePalette::SetSlot(uint8_t ansiSlot, Rgb8 colour) {
     return SetEntry(ansiSlot, colour);
@@ -81,7 +93,7 @@ void LinuxConsolePalette::NoteMapRefused(ConsoleDevice::MapWrite result) {
 }
 
 std::string LinuxConsolePalette::Reset() {
-    redraw_ = device_.KeepsDrawnColours();
+    redraw_ = ChooseRedraw();
     const std::optional<ConsoleColourMap> boot = device_.BootColourMap();
     if (!boot) {
         notes_ << "textpal: the console's boot colours cannot be read; its palette is reloaded "

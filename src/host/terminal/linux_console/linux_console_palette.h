@@ -5,6 +5,11 @@
 // reloads it from the map). The run's colours go to this console's own palette as they change;
 // the colours the run leaves go into the map at the end, where it may be set, so that a later
 // run reads them. A fade or Ctrl-C puts back the colours the map holds.
+// On a framebuffer deeper than 8 bits a pixel a palette change shows only on what is drawn after
+// it, so the screen is drawn again after each: through its cells where textpal may open them (no
+// flash), else by reverse video on and off (the whole screen flashes in colour 7 for as long as
+// the console takes to draw it, unless the framebuffer is a shadow shown later, as DRM's fbdev
+// emulation of bochs-drm and virtio-gpu is).
 #pragma once
 
 #include <ostream>
@@ -27,8 +32,10 @@ public:
     std::string SetDefaultColours(std::optional<Rgb8> foreground,
                                   std::optional<Rgb8> background) override;
     std::string PutBackDefaultColours() override;
-    // On a framebuffer deeper than 8 bits a pixel: the screen drawn afresh.
+    // The reverse-video redraw, where that is the redraw.
     std::string ShowChanges() override;
+    // The cells' redraw, where that is the redraw.
+    void ShowWrittenChanges() override;
     // The boot map into the colour map, and this console's palette reloaded from it.
     std::string Reset() override;
     // The colours this console shows into the colour map, when they differ from it.
@@ -38,6 +45,9 @@ public:
     Rendition TextRendition() const override;
 
 private:
+    enum class Redraw { None, Cells, Reverse };
+    // What shows a palette change on what is already drawn.
+    Redraw ChooseRedraw();
     std::string SetEntry(uint8_t ansiSlot, Rgb8 colour);
     // Says what the colour map being refused means.
     void NoteMapRefused(ConsoleDevice::MapWrite result);
@@ -46,7 +56,7 @@ private:
     std::ostream& notes_;
     ConsoleColourMap map_{};    // what the colour map holds
     ConsoleColourMap shown_{};  // what this console's palette was last told
-    bool redraw_ = false;
+    Redraw redraw_ = Redraw::None;
 };
 
 // A text attribute on the console: foreground 30-37 or 90-97, background 40-47, and SGR 5 for a

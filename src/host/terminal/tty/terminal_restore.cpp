@@ -34,6 +34,7 @@ struct Restore {
     int textFd = -1;
     Text putBack;
     Text resume;
+    void (*redraw)() = nullptr;
 };
 
 // Changed only with the handled signals blocked, read only by their handlers.
@@ -42,6 +43,12 @@ Restore restore;
 void Keep(Text& text, std::string_view from) {
     text.size = from.size() <= kLongestText ? from.size() : 0;
     memcpy(text.bytes, from.data(), text.size);
+}
+
+// A kept text to the terminal, and the redraw after it when it says anything.
+void Send(const Text& text) {
+    WriteAll(restore.textFd, text.bytes, text.size);
+    if (text.size > 0 && restore.redraw != nullptr) restore.redraw();
 }
 
 }  // namespace
@@ -67,10 +74,12 @@ void SetTexts(int fd, std::string_view putBack, std::string_view resume) {
 
 void ClearTexts() { restore.textFd = -1; }
 
+void SetRedraw(void (*redraw)()) { restore.redraw = redraw; }
+
 void PutBackNow() {
     const int savedErrno = errno;
     if (restore.textFd >= 0) {
-        WriteAll(restore.textFd, restore.putBack.bytes, restore.putBack.size);
+        Send(restore.putBack);
         WriteAll(restore.textFd, kDefaultRendition, sizeof kDefaultRendition - 1);
     }
     if (restore.modesFd >= 0) tcsetattr(restore.modesFd, TCSADRAIN, &restore.savedModes);
@@ -79,7 +88,7 @@ void PutBackNow() {
 
 void ResumeNow() {
     const int savedErrno = errno;
-    if (restore.textFd >= 0) WriteAll(restore.textFd, restore.resume.bytes, restore.resume.size);
+    if (restore.textFd >= 0) Send(restore.resume);
     if (restore.modesFd >= 0) tcsetattr(restore.modesFd, TCSADRAIN, &restore.rawModes[restore.rawDepth - 1]);
     errno = savedErrno;
 }

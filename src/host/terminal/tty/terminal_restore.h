@@ -25,11 +25,15 @@ void ClearModes();
 // rather than cut in the middle of a control sequence.
 void SetTexts(int fd, std::string_view putBack, std::string_view resume);
 void ClearTexts();
+// What draws the screen again after such a text, where the terminal needs that done apart from
+// the text (nullptr: nothing). Async-signal-safe.
+void SetRedraw(void (*redraw)());
 
-// In a signal handler: sends the put-back text and the default rendition, and puts the modes
-// back. Async-signal-safe.
+// In a signal handler: sends the put-back text and the default rendition (with the redraw after a
+// text that is not empty), and puts the modes back. Async-signal-safe.
 void PutBackNow();
-// In a signal handler, after a stop: the run's colours and raw mode again. Async-signal-safe.
+// In a signal handler, after a stop: the run's colours (with the redraw) and raw mode again.
+// Async-signal-safe.
 void ResumeNow();
 
 }  // namespace terminal_restore

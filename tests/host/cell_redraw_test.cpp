@@ -68,8 +68,6 @@ TEST(CellRedraw, TheCellsAreWrittenBackAsTheyAre) {
         ASSERT_TRUE(cell_redraw::Open(path)) << c.what;
         cell_redraw::RedrawNow();
         cell_redraw::Close();
-        EXPECT_FALSE(cell_redraw::IsOpen());
-        cell_redraw::RedrawNow();  // closed: nothing
 
         inotify_event events[8];
         EXPECT_EQ(read(watch, events, sizeof events) > 0, c.written) << c.what;

@@ -253,7 +253,7 @@ TEST(LinuxConsolePalette, OnADeepFramebufferEachPaletteChangeIsRedrawnOnceThroug
         ASSERT_EQ(writeRedraws.size(), c.redrawn ? 1u : 0u) << c.what << ": " << write.terminal;
         if (c.redrawn) {
             const std::string& before = writeRedraws[0];
-            EXPECT_EQ(before.substr(before.size() - 10), "]P4ff0000") << c.what;
+            EXPECT_EQ(before.substr(before.size() - 10), "\x1b]P4ff0000") << c.what;
         }
 
         // Each step of a fade redrawn once, after its changes, and nothing changed after the
@@ -265,10 +265,12 @@ TEST(LinuxConsolePalette, OnADeepFramebufferEachPaletteChangeIsRedrawnOnceThroug
         EXPECT_EQ(fadeRedraws.empty(), !c.redrawn) << c.what;
         size_t from = 0;
         for (const std::string& before : fadeRedraws) {
-            EXPECT_GE(Count(before.substr(from), "]P"), 1u) << c.what;
+            EXPECT_GE(Count(before.substr(from), "\x1b]P"), 1u) << c.what;
             from = before.size();
         }
-        if (c.redrawn) EXPECT_FALSE(Has(fade.terminal.substr(from), "]P")) << c.what;
+        if (c.redrawn) {
+            EXPECT_FALSE(Has(fade.terminal.substr(from), "\x1b]P")) << c.what;
+        }
 
         console.redrawnAfter.clear();
         std::ostringstream notes;

@@ -56,8 +56,8 @@ private:
     TextColours start_{};       // the text colours at the start of the run
     TextColours shown_{};       // what the terminal was last told
     TextColours beforeFade_{};  // the colours the last fade started from (the colours now outside one)
-    int fadeShift_ = 0;
-    bool changesUnshown_ = false;  // Follow gave colour changes that ChangesWritten has not shown         // how far the default colours are darkened now (0: not at all)
+    int fadeShift_ = 0;         // how far the default colours are darkened now (0: not at all)
+    bool changesUnshown_ = false;  // colour changes given that ChangesWritten has not shown
     // The darkened default colours the terminal was last told in this fade.
     std::optional<Rgb8> foregroundShown_;
     std::optional<Rgb8> backgroundShown_;

@@ -34,8 +34,6 @@ bool Open(const std::string& path) {
     return cellsFd >= 0;
 }
 
-bool IsOpen() { return cellsFd >= 0; }
-
 void Close() {
     if (cellsFd >= 0) close(cellsFd);
     cellsFd = -1;

@@ -13,14 +13,13 @@
 namespace cell_redraw {
 
 // The cells device of a virtual console, by the console's device number (/dev/ttyN: major 4,
-// minor N from 1 to 63); nothing for any other device (tty0, whichever console is in front,
-// has no cells of its own).
+// minor N from 1 to 63); nothing for any other device (tty0, whichever console is in front, has
+// no cells of its own).
 std::optional<std::string> CellsDevicePath(dev_t console);
 
 // Opens a cells device for reading and writing; false where textpal may not (only their owner
 // and group may: root and tty on Debian).
 bool Open(const std::string& path);
-bool IsOpen();
 void Close();
 
 // Draws the screen again: its cells read and written back, a block at a time, past the header

@@ -6,7 +6,6 @@
 #include <errno.h>
 #include <linux/kd.h>
 #include <sys/ioctl.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
@@ -151,9 +150,10 @@ LinuxConsoleDevice::~LinuxConsoleDevice() {
 
 bool LinuxConsoleDevice::OpenCells() {
     if (cellsOpened_) return true;
-    struct stat console {};
-    if (fstat(fd_, &console) != 0 || !S_ISCHR(console.st_mode)) return false;
-    const std::optional<std::string> path = cell_redraw::CellsDevicePath(console.st_rdev);
+    // The terminal's own device number, also through /dev/tty or /dev/console.
+    unsigned int console = 0;
+    if (ioctl(fd_, TIOCGDEV, &console) != 0) return false;
+    const std::optional<std::string> path = cell_redraw::CellsDevicePath(console);
     if (!path || !cell_redraw::Open(*path)) return false;
     cellsOpened_ = true;
     const SignalsHeld held;

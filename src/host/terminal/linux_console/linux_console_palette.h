@@ -8,8 +8,8 @@
 // On a framebuffer deeper than 8 bits a pixel a palette change shows only on what is drawn after
 // it, so the screen is drawn again after each: through its cells where textpal may open them (no
 // flash), else by reverse video on and off (the whole screen flashes in colour 7 for as long as
-// the console takes to draw it, unless the framebuffer is a shadow shown later, as DRM's fbdev
-// emulation of bochs-drm and virtio-gpu is).
+// the console takes to draw it, unless the framebuffer is a shadow copied to the screen later, as
+// DRM drivers' mostly are).
 #pragma once
 
 #include <ostream>

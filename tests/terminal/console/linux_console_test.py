@@ -126,17 +126,23 @@ def is_static(program):
 
 def kernel_modules(kernel, names):
     """The files of the modules named and of those they need, each after what it needs, from the
-    tree the kernel's package installs beside it (/lib/modules/VERSION for /boot/vmlinuz-VERSION);
-    None when one is missing."""
-    version = os.path.basename(kernel)[len("vmlinuz-"):]
-    root = os.path.dirname(os.path.dirname(os.path.abspath(kernel)))
+    tree the kernel's package holds: lib/modules/VERSION under the kernel's folder's parent
+    (/lib/modules/VERSION for /boot/vmlinuz-VERSION) or under the kernel's folder (a package taken
+    apart there); VERSION from the kernel's name, else any. None when one is missing."""
+    folder = os.path.dirname(os.path.abspath(kernel))
+    name = os.path.basename(kernel)
+    version = name[len("vmlinuz-"):] if name.startswith("vmlinuz-") else "*"
+    trees = [tree for root in (os.path.dirname(folder), folder)
+             for modules in ("lib/modules", "usr/lib/modules")
+             for tree in sorted(glob.glob(os.path.join(root, modules, version, "kernel")))]
     files = {}
-    for tree in ("lib/modules", "usr/lib/modules"):
-        for folder, _, names_there in os.walk(os.path.join(root, tree, version, "kernel")):
-            for name in names_there:
-                module = re.match(r"(.*)\.ko(\.xz)?$", name)
+    for tree in trees:
+        for place, _, files_there in os.walk(tree):
+            for file_name in files_there:
+                module = re.match(r"(.*)\.ko(\.xz)?$", file_name)
                 if module:
-                    files.setdefault(module.group(1).replace("-", "_"), os.path.join(folder, name))
+                    files.setdefault(module.group(1).replace("-", "_"),
+                                     os.path.join(place, file_name))
     ordered = []
 
     def add(name):

@@ -50,45 +50,71 @@ START_FOREGROUND = "rgb:d0d0/d0d0/d0d0"
 START_BACKGROUND = "rgb:1818/1818/1818"
 
 
+KINDS_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "terminal_kinds.txt")
+TERMINATORS = {"ST": ST, "BEL": BEL, "ESC": ESC}
+
+
 @dataclasses.dataclass
 class Kind:
-    """How a terminal answers. colour_replies: "indexed" (ESC ] 4 ; n ; rgb:... as xterm),
-    "indexless" (ESC ] 4 ; rgb:...), "set-only" (only slots set since the start, as tmux), or
-    "none". terminator ends each colour reply: ST, BEL, or a lone ESC (urxvt). answers_da1: whether
-    Device Attributes requests are answered. delay: seconds between a question and its answer,
-    but for the first prompt_questions questions (OSC queries and Device Attributes requests
-    counted), answered at once. garbage: bytes sent before each Device Attributes reply.
-    eight_bit: replies in their 8-bit C1 forms (OSC 9Dh ... ST 9Ch, CSI 9Bh), as xterm after
-    ESC SP G. unending: bytes sent once, at the first question (a reply without end).
-    shows_unknown_osc_ending: an OSC it does not know (110, 111) ended by ESC \\ leaves
-    the backslash on the screen (rxvt-unicode)."""
+    """How a terminal answers: the keys of terminal_kinds.txt, which says what each means (the
+    C++ fake terminal reads the same file)."""
     name: str
-    colour_replies: str = "indexed"
-    default_replies: bool = True
-    terminator: bytes = ST
+    names_slots: bool = True
+    answers_unset_slots: bool = True
+    answers_slots: bool = True
+    answers_defaults: bool = True
+    defaults_late: bool = False
+    shows_sets: bool = True
     answers_da1: bool = True
-    delay: float = 0.0
-    garbage: bytes = b""
-    prompt_questions: int = 0
+    terminator: bytes = ST
     eight_bit: bool = False
+    garbage: bytes = b""
     unending: bytes = b""
+    half_answers: bool = False
+    reversed: bool = False
+    delay: float = 0.0
+    prompt_questions: int = 0
     shows_unknown_osc_ending: bool = False
 
     def __repr__(self):
         return self.name
 
 
-XTERM = Kind("xterm")
-XTERM_BEL = Kind("xterm-bel", terminator=BEL)
-TMUX = Kind("tmux", colour_replies="set-only")
-INDEXLESS = Kind("indexless", colour_replies="indexless")
-NO_COLOURS = Kind("no-colours", colour_replies="none", default_replies=False)
-URXVT = Kind("urxvt", terminator=ESC)
-SILENT = Kind("silent", colour_replies="none", default_replies=False, answers_da1=False)
+def _value(field, text):
+    if field.type is bool:
+        return {"yes": True, "no": False}[text]
+    if field.type is bytes:
+        return TERMINATORS[text] if field.name == "terminator" else text.encode(
+            "latin-1").decode("unicode_escape").encode("latin-1")
+    return field.type(text)
+
+
+def _kinds():
+    fields = {field.name: field for field in dataclasses.fields(Kind)}
+    kinds = {}
+    with open(KINDS_FILE) as table:
+        for line in table:
+            words = line.split()
+            if not words or words[0].startswith("#"):
+                continue
+            settings = dict(word.split("=", 1) for word in words[1:])
+            kinds[words[0]] = Kind(words[0], **{key: _value(fields[key], value)
+                                                for key, value in settings.items()})
+    return kinds
+
+
+KINDS = _kinds()
+XTERM = KINDS["xterm"]
+XTERM_BEL = KINDS["xterm-bel"]
+TMUX = KINDS["tmux"]
+INDEXLESS = KINDS["indexless"]
+NO_COLOURS = KINDS["no-colours"]
+URXVT = KINDS["urxvt"]
+URXVT_RESETS = KINDS["urxvt-resets"]
+SILENT = KINDS["silent"]
 # Replies that cannot be read: a colour that is not one, an OSC nobody asked, one cut short.
-GARBAGE = Kind("garbage", garbage=b"\x1b]4;0;rgb:zz/zz/zz\x07\x1b]11;\xff\xfe\x1b\\\x1b]4;1")
-URXVT_RESETS = Kind("urxvt-resets", terminator=ESC, shows_unknown_osc_ending=True)
-EIGHT_BIT = Kind("eight-bit", eight_bit=True)
+GARBAGE = KINDS["garbage"]
+EIGHT_BIT = KINDS["eight-bit"]
 # Answers the slots at once, and the set probe's read-back and what follows it late.
 SLOTS_AT_ONCE = 32
 
@@ -202,14 +228,16 @@ class Terminal:
     def _colour_reply(self, code, slot):
         kind = self.kind
         if code == 4:
-            if kind.colour_replies == "none":
+            if not kind.answers_slots:
                 return b""
-            if kind.colour_replies == "set-only" and slot not in self.set_slots:
+            if not kind.answers_unset_slots and slot not in self.set_slots:
                 return b""
-            body = ("4;%d;%s" % (slot, self.slots[slot]) if kind.colour_replies != "indexless"
-                    else "4;%s" % self.slots[slot])
+            colour = self.slots[slot]
+            if kind.half_answers and slot % 2 == 1:
+                colour = colour[:-2]
+            body = "4;%d;%s" % (slot, colour) if kind.names_slots else "4;%s" % colour
         else:
-            if not kind.default_replies:
+            if not kind.answers_defaults:
                 return b""
             body = "%d;%s" % (code, self.foreground if code == 10 else self.background)
         if kind.eight_bit:
@@ -227,12 +255,16 @@ class Terminal:
                 if value == "?":
                     replies += self._colour_reply(4, slot)
                     self.questions += 1
-                else:
+                elif self.kind.shows_sets:
                     self.slots[slot] = value
                     self.set_slots.add(slot)
         elif code in ("10", "11"):
             if parts[1] == "?":
-                replies += self._colour_reply(int(code), -1)
+                reply = self._colour_reply(int(code), -1)
+                if self.kind.defaults_late:
+                    self.late_replies += reply
+                else:
+                    replies += reply
                 self.questions += 1
             elif code == "10":
                 self.foreground = parts[1]
@@ -253,7 +285,8 @@ class Terminal:
         if final == "c" and parameters in ("", "0"):
             self.questions += 1
             reply = b"\x9b" + DA1_REPLY[2:] if self.kind.eight_bit else DA1_REPLY
-            return (self.kind.garbage + reply) if self.kind.answers_da1 else b""
+            late, self.late_replies = self.late_replies, b""
+            return (self.kind.garbage + reply + late) if self.kind.answers_da1 else b""
         if final == "m":
             self.plain_rendition = all(p in ("", "0") for p in parameters.split(";"))
         return b""
@@ -309,8 +342,11 @@ class Terminal:
     def run(self, arguments, actions=()):
         master, slave = os.openpty()
         termios.tcsetwinsize(slave, (self.rows, self.columns))
+        if self.kind.reversed:
+            raise NotImplementedError("replies in reverse order are played by the C++ fake only")
         self.output = b""
         self.pending = b""
+        self.late_replies = b""
         self.questions = 0
         self.first_question_at = None
         self.answers = []  # (when, bytes)

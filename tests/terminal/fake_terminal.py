@@ -129,12 +129,12 @@ class Action:
     first question has come), "drawn" (textpal wrote something other than questions after them),
     "stopped" (textpal stopped, Ctrl-Z), or bytes that textpal's output contains (looked for after
     the questions), "raw" (after that, the program has put the terminal in raw mode to read
-    keys). Then keys are typed (after seconds later, when after is given), the terminal's output
-    is suspended as Ctrl-S does (suspend_output; the action goes on once textpal is held up in a
-    write), a signal (or a tuple of them, in turn) is sent to textpal's process group, the terminal hangs up, or "fg"
-    continues a stopped textpal in the foreground. after_stops: how many times textpal must have
-    stopped first (bytes are then looked for in what came after the last stop); at a stop, the
-    first "stopped" action not done acts."""
+    keys). Then keys are typed (after seconds later, when after is given; so for "fg"), the
+    terminal's output is suspended as Ctrl-S does (suspend_output; the action goes on once
+    textpal is held up in a write), a signal (or a tuple of them, in turn) is sent to textpal's
+    process group, the terminal hangs up, or "fg" continues a stopped textpal in the foreground.
+    after_stops: how many times textpal must have stopped first (bytes are then looked for in
+    what came after the last stop); at a stop, the first "stopped" action not done acts."""
 
     when: object
     keys: bytes = None
@@ -353,6 +353,7 @@ class Terminal:
         self.typing = b""  # for the terminal's input, written as it takes it
         self.shown_backslashes = 0
         stop_offsets = []
+        fg_at = []  # when "fg" is due
         result = Run()
         result.modes_before = _termios_of(slave)
         result.colours_before = self.colours()
@@ -419,7 +420,9 @@ class Terminal:
             if action.hangup and not hung_up:
                 os.close(master)
                 hung_up = True
-            if action.fg:
+            if action.fg and action.after:
+                fg_at.append(time.monotonic() + action.after)
+            elif action.fg:
                 os.write(control_write, b"fg\n")
 
         def read_master(wait):
@@ -461,6 +464,9 @@ class Terminal:
                 os.waitpid(shell, 0)
                 raise AssertionError("textpal did not end within %d s; output: %r"
                                      % (RUN_GUARD_SECONDS, self.output[-400:]))
+            for when in [when for when in fg_at if when <= now]:
+                fg_at.remove(when)
+                os.write(control_write, b"fg\n")
             due = [a for a in self.answers if a[0] <= now]
             for answer in due:
                 self.answers.remove(answer)
@@ -472,7 +478,7 @@ class Terminal:
             if raw and drawn and not termios.tcgetattr(slave)[3] & termios.ICANON:
                 for action in raw:
                     act(action)
-            wait = min([a[0] for a in self.answers] + [now + (0.02 if raw else 0.5)]) - now
+            wait = min([a[0] for a in self.answers] + fg_at + [now + (0.02 if raw else 0.5)]) - now
             watched = [events_read] + ([] if hung_up else [master])
             writable = [master] if self.typing and not hung_up else []
             ready = select.select(watched, writable, [], max(wait, 0))[0]

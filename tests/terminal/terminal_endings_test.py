@@ -129,8 +129,10 @@ class CtrlZWhileAnswersAreOwed(unittest.TestCase):
                  ("wait for the late answers", late_probe, VGA_BLUE)]
         for name, kind, moment in cases:
             with self.subTest(moment=name):
+                # The user types "fg" a while later: the answers have all come by then.
                 run = ft.Terminal(TEXTPAL, kind).run(
-                    ["/R", "1"], [ft.Action(moment, keys=b"\x1a"), ft.Action("stopped", fg=True)])
+                    ["/R", "1"], [ft.Action(moment, keys=b"\x1a"),
+                                  ft.Action("stopped", fg=True, after=2.5)])
                 self.assertEqual(run.status, ("exit", 0))
                 self.assertEqual(run.stops, 1)
                 self.assertEqual(run.modes_while_stopped, run.modes_before)

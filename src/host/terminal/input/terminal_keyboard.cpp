@@ -41,7 +41,8 @@ void TerminalKeyboard::ReadAvailable(int timeoutMs) {
     char bytes[256];
     const ssize_t count = read(fd_, bytes, sizeof bytes);
     if (count > 0) {
-        for (const TypedKey& key : decoder_.Feed(std::string_view(bytes, static_cast<size_t>(count)))) {
+        const std::string_view read(bytes, static_cast<size_t>(count));
+        for (const TypedKey& key : decoder_.Feed(read)) {
             decoded_.push_back(key);
         }
         lastByte_ = std::chrono::steady_clock::now();
@@ -73,7 +74,8 @@ bool TerminalKeyboard::TypeDecoded(emu::Machine& pc, bool idle) {
 }
 
 bool TerminalKeyboard::Idle() const {
-    return ended_ || (decoder_.Pending() && std::chrono::steady_clock::now() - lastByte_ >= kKeyTime);
+    return ended_ ||
+           (decoder_.Pending() && std::chrono::steady_clock::now() - lastByte_ >= kKeyTime);
 }
 
 void TerminalKeyboard::KeysAsked(emu::Machine& pc) {

@@ -128,8 +128,9 @@ struct Asking {
                 return false;
             }
             if (Flooded()) return false;
-            const auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                  deadline - Clock::now())
+                                  .count();
             if (left <= 0) return true;
             pollfd ready = {fd, POLLIN, 0};
             const int polled = poll(&ready, 1, static_cast<int>(left));
@@ -167,7 +168,8 @@ struct Asking {
     // Asks a round of questions (text) and reads their answers for up to the time limit.
     // Returns false when the round is not closed: the time ran out with answers still owed, or
     // the round was broken off (brokenOff: not written, the terminal gone, a signal, a flood).
-    bool Round(int outputFd, const std::string& text, const std::vector<ColourQuestion>& questions) {
+    bool Round(int outputFd, const std::string& text,
+               const std::vector<ColourQuestion>& questions) {
         answers = ColourAnswers(questions);
         askedAt = Clock::now();
         brokenOff = !WriteAll(outputFd, text) ||

@@ -5,6 +5,8 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <utility>
+
 #include "host/terminal/input/keys.h"
 
 namespace {
@@ -29,7 +31,8 @@ void TerminalKeyboard::Restore() { raw_.reset(); }
 void TerminalKeyboard::ProgramEnded() {
     Restore();
     started_ = false;
-    pending_.clear();
+    decoder_ = {};
+    decoded_.clear();
 }
 
 void TerminalKeyboard::ReadAvailable(int timeoutMs) {
@@ -38,7 +41,10 @@ void TerminalKeyboard::ReadAvailable(int timeoutMs) {
     char bytes[256];
     const ssize_t count = read(fd_, bytes, sizeof bytes);
     if (count > 0) {
-        pending_.append(bytes, static_cast<size_t>(count));
+        const std::string_view read(bytes, static_cast<size_t>(count));
+        for (const TypedKey& key : decoder_.Feed(read)) {
+            decoded_.push_back(key);
+        }
         lastByte_ = std::chrono::steady_clock::now();
     } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
         ended_ = true;
@@ -47,16 +53,18 @@ void TerminalKeyboard::ReadAvailable(int timeoutMs) {
 
 // Types what the pending bytes hold; true when that was at least one key or Ctrl-Break.
 bool TerminalKeyboard::TypeDecoded(emu::Machine& pc, bool idle) {
-    const DecodedKeys decoded = DecodeTerminalKeys(pending_, idle);
-    pending_.erase(0, decoded.consumed);
-    for (const TypedKey& key : decoded.keys) {
+    std::vector<TypedKey> keys = std::exchange(decoded_, {});
+    if (idle) {
+        for (const TypedKey& key : decoder_.EndPending()) keys.push_back(key);
+    }
+    for (const TypedKey& key : keys) {
         if (key.kind == TypedKey::Kind::CtrlBreak) {
             pc.PressCtrlBreak();  // typed below as the presses are counted
         } else {
             pc.PushKey(key.word);
         }
     }
-    bool typed = !decoded.keys.empty();
+    bool typed = !keys.empty();
     for (const uint32_t presses = pc.CtrlBreakPresses(); ctrlBreaksSeen_ != presses;
          ++ctrlBreaksSeen_) {
         pc.PushKey(kCtrlBreakKey);
@@ -66,7 +74,8 @@ bool TerminalKeyboard::TypeDecoded(emu::Machine& pc, bool idle) {
 }
 
 bool TerminalKeyboard::Idle() const {
-    return ended_ || (!pending_.empty() && std::chrono::steady_clock::now() - lastByte_ >= kKeyTime);
+    return ended_ ||
+           (decoder_.Pending() && std::chrono::steady_clock::now() - lastByte_ >= kKeyTime);
 }
 
 void TerminalKeyboard::KeysAsked(emu::Machine& pc) {
@@ -85,14 +94,14 @@ void TerminalKeyboard::TypeKeys(emu::Machine& pc, bool wait) {
         return;
     }
     while (!TypeDecoded(pc, Idle())) {
-        if (ended_ && pending_.empty()) {
+        if (ended_ && !decoder_.Pending()) {
             pc.PressCtrlBreak();
             TypeDecoded(pc, true);
             return;
         }
         // Wait for a byte; with a key begun, no longer than its bytes may take.
         int timeoutMs = -1;
-        if (!pending_.empty()) {
+        if (decoder_.Pending()) {
             const auto left = kKeyTime - (std::chrono::steady_clock::now() - lastByte_);
             timeoutMs = static_cast<int>(
                 std::chrono::ceil<std::chrono::milliseconds>(left).count());

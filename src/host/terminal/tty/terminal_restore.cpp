@@ -3,6 +3,7 @@
 #include "host/terminal/tty/terminal_restore.h"
 
 #include <errno.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <string.h>
 #include <unistd.h>
@@ -45,10 +46,12 @@ void Keep(Text& text, std::string_view from) {
     memcpy(text.bytes, from.data(), text.size);
 }
 
-// A kept text to the terminal, and the redraw after it when it says anything.
-void Send(const Text& text) {
-    WriteAll(restore.textFd, text.bytes, text.size);
+// A kept text to the terminal, and the redraw after it when it says anything; false when it
+// could not all be written (and nothing is redrawn).
+bool Send(const Text& text) {
+    if (!WriteAll(restore.textFd, text.bytes, text.size)) return false;
     if (text.size > 0 && restore.redraw != nullptr) restore.redraw();
+    return true;
 }
 
 }  // namespace
@@ -79,10 +82,17 @@ void SetRedraw(void (*redraw)()) { restore.redraw = redraw; }
 void PutBackNow() {
     const int savedErrno = errno;
     if (restore.textFd >= 0) {
-        Send(restore.putBack);
-        WriteAll(restore.textFd, kDefaultRendition, sizeof kDefaultRendition - 1);
+        // Without waiting: the terminal's output may be stopped (Ctrl-S), and the signal is to
+        // end the run now. What does not fit in the terminal's buffer is left out.
+        const int flags = fcntl(restore.textFd, F_GETFL);
+        if (flags >= 0) fcntl(restore.textFd, F_SETFL, flags | O_NONBLOCK);
+        if (Send(restore.putBack)) {
+            WriteAll(restore.textFd, kDefaultRendition, sizeof kDefaultRendition - 1);
+        }
+        if (flags >= 0) fcntl(restore.textFd, F_SETFL, flags);
     }
-    if (restore.modesFd >= 0) tcsetattr(restore.modesFd, TCSADRAIN, &restore.savedModes);
+    // At once: waiting for the output to drain would wait for Ctrl-Q.
+    if (restore.modesFd >= 0) tcsetattr(restore.modesFd, TCSANOW, &restore.savedModes);
     errno = savedErrno;
 }
 

@@ -3,7 +3,7 @@
 # Runs textpal on every terminal of the matrix (tests/terminal/terminal_test.sh: xterm, a VTE
 # terminal, rxvt-unicode, mlterm, st, tmux, GNU screen, and konsole, zutty, kitty and alacritty,
 # which the test command leaves out as too large to install; the Linux console in QEMU,
-# linux-console-vga and linux-console-fb) and prints the table's rows
+# linux-console-vga, linux-console-fb and linux-console-drm) and prints the table's rows
 # (tools/docs/terminal_matrix.py), or with --write puts them into docs/terminals.md; then why
 # each failure failed. Installs the terminals that are missing (as root, or with sudo), builds
 # textpal and the test's helper in build/, and runs two terminals at a time. Exits 1 when a
@@ -20,7 +20,7 @@ fi
 terminals=("$@")
 [[ ${#terminals[@]} -gt 0 ]] ||
   terminals=(xterm vte urxvt mlterm st tmux screen konsole zutty kitty alacritty xtermjs
-             linux-console-vga linux-console-fb)
+             linux-console-vga linux-console-fb linux-console-drm)
 
 "$root/scripts/install-deps.sh" xvfb xdotool python3 python3-gi gir1.2-vte-2.91 \
   xterm rxvt-unicode mlterm stterm tmux screen konsole zutty kitty alacritty \

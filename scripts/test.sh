@@ -3,9 +3,9 @@
 # Builds everything and runs every test: the unit and scenario tests on the emulated PC, the
 # DOSBox and QEMU end-to-end tests of TEXTPAL.COM, the installation, the Debian package (built by
 # dpkg-buildpackage, checked by lintian) and the FreeDOS package (run in DOSBox), the host tests
-# again under AddressSanitizer and UndefinedBehaviorSanitizer, and a short run of the
-# command-tail fuzzer (clang's libFuzzer). Every stage runs even when one before it failed; the
-# run ends with the list of the stages that failed (and their failed tests), and exits 1 then.
+# again under AddressSanitizer and UndefinedBehaviorSanitizer, and short runs of the command-tail
+# and terminal input fuzzers (clang's libFuzzer). Every stage runs even when one before it failed;
+# the run ends with the list of the stages that failed (and their failed tests), and exits 1 then.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -68,13 +68,14 @@ build_sanitized() {
 stage "building under the sanitizers" build_sanitized
 stage "the tests under the sanitizers" run_tests build-sanitize -j"$jobs"
 
-# A short, fixed run of the fuzzer from its seed corpus; scripts/fuzz.sh makes a long one.
+# A short, fixed run of each fuzzer from its seed corpus; scripts/fuzz.sh makes a long one.
 build_fuzzer() {
   cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DTEXTPAL_DOS=OFF -DTEXTPAL_FUZZ=ON \
-    >/dev/null && cmake --build build-fuzz -j"$jobs" --target command_tail_fuzzer
+    >/dev/null &&
+    cmake --build build-fuzz -j"$jobs" --target command_tail_fuzzer terminal_input_fuzzer
 }
-stage "building the fuzzer" build_fuzzer
-stage "the fuzzer's short run" run_tests build-fuzz -R '^fuzz_'
+stage "building the fuzzers" build_fuzzer
+stage "the fuzzers' short runs" run_tests build-fuzz -R '^fuzz_'
 
 if [[ ${#failed[@]} -gt 0 ]]; then
   echo "scripts/test.sh: ${#failed[@]} stages failed:" >&2

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The Linux console's palette, on a console made up by the test: what is sent to the console's
 // own palette, what goes into its colour map, and what is said when the map cannot be set.
-#include "host/terminal/linux_console_palette.h"
+#include "host/terminal/linux_console/linux_console_palette.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +35,10 @@ public:
     std::optional<ConsoleColourMap> boot = BootMap();
     MapWrite answer = MapWrite::Done;  // what a write of the map meets
     bool keepsDrawnColours = false;
+    bool cellsMayOpen = false;
     std::vector<ConsoleColourMap> writes;
+    const std::ostringstream* terminal = nullptr;  // what the run writes
+    std::vector<std::string> redrawnAfter;         // what it had written at each cells' redraw
 
     Mode ConsoleMode() override { return mode; }
     std::optional<ConsoleColourMap> ReadColourMap() override { return map; }
@@ -46,6 +49,8 @@ public:
     }
     std::optional<ConsoleColourMap> BootColourMap() override { return boot; }
     bool KeepsDrawnColours() override { return keepsDrawnColours; }
+    bool OpenCells() override { return cellsMayOpen; }
+    void RedrawCells() override { redrawnAfter.push_back(terminal ? terminal->str() : ""); }
 };
 
 struct Outcome {
@@ -57,12 +62,14 @@ struct Outcome {
 Outcome RunOnConsole(FakeConsole& console, const std::vector<std::string>& arguments) {
     std::ostringstream terminal;
     std::ostringstream notes;
+    console.terminal = &terminal;
     LinuxConsolePalette palette(console, notes);
     const std::optional<StartColours> start = palette.ReadStartColours();
     EXPECT_TRUE(start.has_value());
     const HostRun run = {arguments, "C:\\TEXTPAL", ColourDepth::TrueColour, ""};
     const int exitCode = RunOnTerminal(FreshPc(), run, palette, start.value_or(StartColours{}), 80,
                                        terminal, notes);
+    console.terminal = nullptr;
     return {exitCode, terminal.str(), notes.str()};
 }
 
@@ -212,22 +219,66 @@ TEST(LinuxConsolePalette, ResetPutsTheBootMapBackAndReloadsThisConsole) {
     }
 }
 
-TEST(LinuxConsolePalette, OnADeepFramebufferEachPaletteChangeRedrawsTheScreenOnce) {
-    FakeConsole console;
-    console.keepsDrawnColours = true;
-    const Outcome write = RunOnConsole(console, {"/W", "1", "63", "0", "0"});
-    EXPECT_TRUE(Has(write.terminal, std::string("\x1b]P4ff0000") + kRedraw)) << write.terminal;
-    EXPECT_EQ(Count(write.terminal, kRedraw), 1u) << write.terminal;
-    // A fade step changes 15 slots (black stays black) and redraws once after them.
-    const Outcome fade = RunOnConsole(console, {"/F", "0"});
-    const size_t step = fade.terminal.find("\x1b]P");
-    ASSERT_NE(step, std::string::npos);
-    const size_t redraw = fade.terminal.find(kRedraw, step);
-    ASSERT_NE(redraw, std::string::npos);
-    EXPECT_EQ(Count(fade.terminal.substr(step, redraw - step), "\x1b]P"), 15u) << fade.terminal;
-    std::ostringstream notes;
-    LinuxConsolePalette palette(console, notes);
-    EXPECT_TRUE(Has(palette.Reset(), kRedraw));
+// The redraws a run made: after which part of what it wrote each came, by reverse video in the
+// text or through the cells.
+std::vector<std::string> RedrawnAfter(const FakeConsole& console, const Outcome& run) {
+    std::vector<std::string> after;
+    for (size_t at = run.terminal.find(kRedraw); at != std::string::npos;
+         at = run.terminal.find(kRedraw, at + 1)) {
+        after.push_back(run.terminal.substr(0, at));
+    }
+    return console.cellsMayOpen ? console.redrawnAfter : after;
+}
+
+TEST(LinuxConsolePalette, OnADeepFramebufferEachPaletteChangeIsRedrawnOnceThroughTheCellsIfItMay) {
+    struct Case {
+        const char* what;
+        bool keepsDrawnColours;
+        bool cellsMayOpen;
+        bool reverseVideo;  // the redraw in the text
+        bool redrawn;
+    };
+    const Case cases[] = {
+        {"deep framebuffer, cells open: redrawn through them", true, true, false, true},
+        {"deep framebuffer, cells refused: reverse video", true, false, true, true},
+        {"VGA text or 8 bits: the palette shows by itself", false, true, false, false},
+    };
+    for (const Case& c : cases) {
+        FakeConsole console;
+        console.keepsDrawnColours = c.keepsDrawnColours;
+        console.cellsMayOpen = c.cellsMayOpen;
+        const Outcome write = RunOnConsole(console, {"/W", "1", "63", "0", "0"});
+        EXPECT_EQ(Has(write.terminal, kRedraw), c.reverseVideo) << c.what;
+        const std::vector<std::string> writeRedraws = RedrawnAfter(console, write);
+        ASSERT_EQ(writeRedraws.size(), c.redrawn ? 1u : 0u) << c.what << ": " << write.terminal;
+        if (c.redrawn) {
+            const std::string& before = writeRedraws[0];
+            EXPECT_EQ(before.substr(before.size() - 10), "\x1b]P4ff0000") << c.what;
+        }
+
+        // Each step of a fade redrawn once, after its changes, and nothing changed after the
+        // last redraw.
+        console.redrawnAfter.clear();
+        const Outcome fade = RunOnConsole(console, {"/F", "0"});
+        const std::vector<std::string> fadeRedraws = RedrawnAfter(console, fade);
+        EXPECT_EQ(fadeRedraws.size() > 1, c.redrawn) << c.what;
+        EXPECT_EQ(fadeRedraws.empty(), !c.redrawn) << c.what;
+        size_t from = 0;
+        for (const std::string& before : fadeRedraws) {
+            EXPECT_GE(Count(before.substr(from), "\x1b]P"), 1u) << c.what;
+            from = before.size();
+        }
+        if (c.redrawn) {
+            EXPECT_FALSE(Has(fade.terminal.substr(from), "\x1b]P")) << c.what;
+        }
+
+        console.redrawnAfter.clear();
+        std::ostringstream notes;
+        LinuxConsolePalette palette(console, notes);
+        EXPECT_EQ(Has(palette.Reset(), kRedraw), c.reverseVideo) << c.what;
+        palette.ShowWrittenChanges();
+        EXPECT_EQ(console.redrawnAfter.size(), c.redrawn && c.cellsMayOpen ? 1u : 0u) << c.what;
+    }
 }
 
 TEST(ConsoleRendition, BrightBackgroundsAsBlinkAndBlinkingCellsSteady) {

@@ -47,6 +47,7 @@ TERMINALS = {
     "xtermjs": ("xterm.js", "npm:@xterm/xterm"),
     "linux-console-vga": ("Linux console, VGA text", "linux-image-amd64"),
     "linux-console-fb": ("Linux console, framebuffer", "linux-image-amd64"),
+    "linux-console-drm": ("Linux console, DRM (bochs-drm)", "linux-image-amd64"),
 }
 HEADER = ("| terminal | version | measured | mode | "
           + " | ".join(f"`{column}`" for column in COLUMNS) + " |")

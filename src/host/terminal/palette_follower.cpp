@@ -104,7 +104,14 @@ std::string PaletteFollower::Follow(const emu::Machine& machine) {
             backgroundShown_ = DarkenedDefault(*startBackground_, shift);
         }
     }
-    return text.empty() ? text : text + palette_.ShowChanges();
+    if (text.empty()) return text;
+    changesUnshown_ = true;
+    return text + palette_.ShowChanges();
+}
+
+void PaletteFollower::ChangesWritten() {
+    if (changesUnshown_) palette_.ShowWrittenChanges();
+    changesUnshown_ = false;
 }
 
 std::string PaletteFollower::PutBackText() const {
@@ -127,6 +134,7 @@ std::string PaletteFollower::ResumeText() const {
 
 std::string PaletteFollower::PutBack(const emu::Machine& machine) {
     std::string text = Follow(machine) + PutBackText();
+    if (!text.empty()) changesUnshown_ = true;
     shown_ = beforeFade_;
     fadeShift_ = 0;
     foregroundShown_.reset();

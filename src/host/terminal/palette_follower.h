@@ -30,6 +30,10 @@ public:
     // (Ctrl-C), the colours as they were before the fade and the default colours back.
     std::string PutBack(const emu::Machine& machine);
 
+    // Once what Follow and PutBack gave is written: where they changed colours, what the terminal
+    // needs besides to show the changes on what is already drawn.
+    void ChangesWritten();
+
     // Without changing what is known of the terminal: what would put it back now that the
     // terminal shows what Follow gave (the colours before the fade and the default colours, in
     // the middle of one; nothing outside one), and what then brings back what it shows now.
@@ -53,6 +57,7 @@ private:
     TextColours shown_{};       // what the terminal was last told
     TextColours beforeFade_{};  // the colours the last fade started from (the colours now outside one)
     int fadeShift_ = 0;         // how far the default colours are darkened now (0: not at all)
+    bool changesUnshown_ = false;  // colour changes given that ChangesWritten has not shown
     // The darkened default colours the terminal was last told in this fade.
     std::optional<Rgb8> foregroundShown_;
     std::optional<Rgb8> backgroundShown_;

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "host/shared/rgb8.h"
-#include "host/terminal/live_screen.h"
+#include "host/terminal/ansi_slot.h"
 
 // The colours a terminal told at the start: its 16 slots in its own order, and its default
 // foreground and background. A colour it did not tell is left empty.
@@ -41,6 +41,9 @@ public:
     virtual std::string Reset() = 0;
     // What the terminal needs after colour changes to show them on what is already drawn.
     virtual std::string ShowChanges() { return ""; }
+    // Once a text with colour changes is written: what shows them on what is already drawn
+    // where that is done apart from the text.
+    virtual void ShowWrittenChanges() {}
     // At the end of the run, once everything else is sent: keeps the colours the run left beyond
     // it, where the terminal does not by itself.
     virtual void KeepColours() {}

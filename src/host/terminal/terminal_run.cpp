@@ -3,10 +3,10 @@
 #include "host/terminal/terminal_run.h"
 
 #include "host/terminal/cursor_look.h"
-#include "host/terminal/linux_console.h"
+#include "host/terminal/linux_console/linux_console.h"
 #include "host/terminal/live_screen.h"
 #include "host/terminal/palette_follower.h"
-#include "host/terminal/terminal_restore.h"
+#include "host/terminal/tty/terminal_restore.h"
 #include "runtime/program_entry.h"
 
 #include <optional>
@@ -64,12 +64,18 @@ public:
     void Flush(const std::string& last = "") {
         pending_ += last;
         if (pending_.empty()) return;
-        const SignalsHeld held;
+        {
+            // What a signal puts back covers what is about to be written; the write itself is
+            // not held up against signals, so that one ends the run even while the terminal's
+            // output is stopped (Ctrl-S).
+            const SignalsHeld held;
+            terminal_restore::SetTexts(terminalFd_, palette_.PutBackText(), palette_.ResumeText());
+        }
         terminal_ << pending_;
         terminal_.flush();
+        palette_.ChangesWritten();
         pending_.clear();
         placeSent_ = last;
-        terminal_restore::SetTexts(terminalFd_, palette_.PutBackText(), palette_.ResumeText());
     }
 
 private:

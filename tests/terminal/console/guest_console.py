@@ -55,7 +55,9 @@ def _connect(path, process):
 
 
 class GuestConsole:
-    def __init__(self, kernel, initramfs, command_line, work, accel, ready_limit=ANSWER_LIMIT_S):
+    def __init__(self, kernel, initramfs, command_line, work, accel, ready_limit=ANSWER_LIMIT_S,
+                 display="std"):
+        """display: QEMU's -vga device."""
         self._work = work
         self._dumps = 0
         serial_path = os.path.join(work, "serial.sock")
@@ -66,7 +68,7 @@ class GuestConsole:
         self._log = open(os.path.join(work, "qemu.log"), "wb")
         # The serial port waits for the host before the guest runs, so no answer is lost.
         self._qemu = subprocess.Popen(
-            ["qemu-system-x86_64", "-accel", accel, "-m", "256", "-vga", "std",
+            ["qemu-system-x86_64", "-accel", accel, "-m", "256", "-vga", display,
              "-display", "none", "-monitor", "none", "-parallel", "none", "-net", "none",
              "-no-reboot", "-kernel", kernel, "-initrd", initramfs, "-append", command_line,
              "-chardev", f"socket,id=serial,path={serial_path},server=on,wait=on",

@@ -9,6 +9,8 @@ export PATH=/bin TERM=linux HOME=/
 mount -t proc proc /proc
 mount -t sysfs sysfs /sys
 mount -t devtmpfs devtmpfs /dev
+# The modules the host put in, a DRM driver for one: its framebuffer console takes over tty1.
+for module in $(cat /modules/order); do insmod "/modules/$module"; done
 # A user without rights over the consoles, for runs as "su user -c".
 mkdir -p /etc
 echo 'root:x:0:0:root:/:/bin/sh' > /etc/passwd

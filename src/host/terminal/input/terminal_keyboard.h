@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: MIT
+// The keyboard of a program running on the emulated PC: the keys typed on the terminal (or read
+// from standard input when that is no terminal), typed into the keyboard BIOS as the program
+// asks for keys.
+#pragma once
+
+#include <stdint.h>
+
+#include <chrono>
+#include <optional>
+#include <vector>
+
+#include "host/terminal/input/keys.h"
+#include "host/terminal/tty/raw_mode.h"
+#include "platform/emu/machine.h"
+
+class TerminalKeyboard final : public emu::KeyboardFeed {
+public:
+    // Keys from fd. A terminal is put in raw mode (no line editing, no echo, Ctrl-C still a
+    // signal) when the program first asks for a key, and put back when the run ends (Restore,
+    // or at the latest the destructor); a program that never reads keys leaves it alone.
+    explicit TerminalKeyboard(int fd);
+    ~TerminalKeyboard();
+    TerminalKeyboard(const TerminalKeyboard&) = delete;
+    TerminalKeyboard& operator=(const TerminalKeyboard&) = delete;
+
+    // The program's first call of the keyboard BIOS puts a terminal in raw mode.
+    void KeysAsked(emu::Machine& pc) override;
+    // Types the keys that have come: each Ctrl-Break pressed since the last call as the key
+    // word 0000h (as a PC BIOS puts it in the buffer), Ctrl-C read as a byte (from a pipe) as a
+    // press of Ctrl-Break. With wait, it waits for a key; at the end of the input it presses
+    // Ctrl-Break, since no key will ever come.
+    void TypeKeys(emu::Machine& pc, bool wait) override;
+    // Puts the terminal back; a program run after it starts afresh.
+    void ProgramEnded() override;
+
+    // Puts the terminal back as it was, if raw mode was set. A signal that ends the process
+    // (SIGTERM, SIGHUP, SIGQUIT) puts it back too, and a stop (Ctrl-Z) puts it back until the
+    // process goes on.
+    void Restore();
+
+    // How long a key's bytes may take: an Esc with nothing after it for this long is the Esc
+    // key, an unfinished sequence is dropped.
+    static constexpr std::chrono::milliseconds kKeyTime{50};
+
+private:
+    bool TypeDecoded(emu::Machine& pc, bool idle);
+    bool Idle() const;  // no more bytes of the pending key will come
+    void ReadAvailable(int timeoutMs);
+    void EnterRawMode();
+
+    int fd_;
+    bool terminal_;
+    std::optional<RawMode> raw_;
+    bool ended_ = false;
+    KeyDecoder decoder_;
+    std::vector<TypedKey> decoded_;  // keys read, not yet typed
+    std::chrono::steady_clock::time_point lastByte_;
+    uint32_t ctrlBreaksSeen_ = 0;
+    bool started_ = false;
+};

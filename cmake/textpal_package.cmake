@@ -35,7 +35,7 @@ endif()
 set_target_properties(textpal_host_main PROPERTIES EXPORT_NAME host_main)
 set_target_properties(textpal_console_program PROPERTIES EXPORT_NAME console_program)
 install(TARGETS textpal_text textpal_runtime textpal_console textpal_console_program textpal_emu
-                textpal_host textpal_host_main
+                ${textpal_host_rooms} textpal_host textpal_host_main
         EXPORT textpalTargets ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}/textpal
         COMPONENT dev EXCLUDE_FROM_ALL)
 install(EXPORT textpalTargets NAMESPACE textpal:: DESTINATION ${TEXTPAL_INSTALL_CMAKEDIR}

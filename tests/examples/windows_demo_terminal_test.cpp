@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "host/terminal/osc_palette.h"
+#include "host/terminal/osc/osc_palette.h"
 #include "host/terminal/terminal_run.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "host/cli/ctrl_break.h"
+#include "host/terminal/tty/ctrl_break.h"
 #include "platform/emu/machine.h"
 
 namespace {

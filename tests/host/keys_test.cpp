@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "host/terminal/keys.h"
+#include "host/terminal/input/keys.h"
 
 namespace {
 

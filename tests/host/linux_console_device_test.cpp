@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The Linux console as the program finds it: not on a pipe or a pseudo-terminal, and the
 // kernel's state read from a proc and sysfs tree made by the test.
-#include "host/terminal/linux_console_device.h"
+#include "host/terminal/linux_console/linux_console_device.h"
 
 #include <gtest/gtest.h>
 #include <pty.h>

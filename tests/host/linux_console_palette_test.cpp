@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The Linux console's palette, on a console made up by the test: what is sent to the console's
 // own palette, what goes into its colour map, and what is said when the map cannot be set.
-#include "host/terminal/linux_console_palette.h"
+#include "host/terminal/linux_console/linux_console_palette.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The VGA's text colours as the terminal's slots, colour texts, and the colour sequences.
-#include "host/terminal/osc_colours.h"
+#include "host/terminal/osc/osc_colours.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The terminal palette of xterm-like terminals: the start colours read from the answers, and the
 // sequences that set, put back and reset colours.
-#include "host/terminal/osc_palette.h"
+#include "host/terminal/osc/osc_palette.h"
 
 #include <gtest/gtest.h>
 
-#include "host/terminal/osc_colours.h"
+#include "host/terminal/osc/osc_colours.h"
 
 #include <string>
 

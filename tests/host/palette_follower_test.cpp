@@ -7,7 +7,7 @@
 #include <string>
 
 #include "host/terminal/ansi_slot.h"
-#include "host/terminal/osc_palette.h"
+#include "host/terminal/osc/osc_palette.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Whether the terminal shows the colours it is told: one slot set with a tiny change, read back.
-#include "host/terminal/set_probe.h"
+#include "host/terminal/osc/set_probe.h"
 
 #include <gtest/gtest.h>
 

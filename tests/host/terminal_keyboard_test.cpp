@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "host/terminal/terminal_keyboard.h"
-#include "host/terminal/terminal_restore.h"
+#include "host/terminal/input/terminal_keyboard.h"
+#include "host/terminal/tty/terminal_restore.h"
 
 namespace {
 

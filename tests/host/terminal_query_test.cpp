@@ -3,7 +3,7 @@
 // the asking process's controlling terminal and whose other side answers as a kind of terminal
 // does, well or badly. What comes back must be what the terminal meant, or nothing (the run is
 // then emulated), and the terminal's colours must be as they were once the asking is over.
-#include "host/terminal/terminal_query.h"
+#include "host/terminal/osc/terminal_query.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
 // The terminal's replies to colour questions and Device Attributes requests, read from bytes as
 // they come, and matched to the questions asked.
-#include "host/terminal/terminal_replies.h"
+#include "host/terminal/osc/terminal_replies.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "host/terminal/osc_colours.h"
+#include "host/terminal/osc/osc_colours.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "host/fresh_pc.h"
-#include "host/terminal/osc_palette.h"
+#include "host/terminal/osc/osc_palette.h"
 
 #include <unistd.h>
 

@@ -6,6 +6,7 @@
 
 #include "host/shared/cp437.h"
 #include "host/picture/shown_colour.h"
+#include "host/terminal/sgr.h"
 
 namespace {
 
@@ -17,12 +18,13 @@ size_t UsedWidth(const ScreenRow& row, Keep keep) {
     return width;
 }
 
-std::string SelectGraphicRendition(const emu::Machine& machine, uint8_t attribute,
-                                   ColourDepth depth) {
+// An attribute's colours as the adapter shows them, from the default rendition on.
+std::string ShownRendition(const emu::Machine& machine, uint8_t attribute, ColourDepth depth) {
     const AttributeColours colours = ColoursOf(machine, attribute);
-    return "\x1b[0;" + SgrColour(depth, ShownColour(machine, colours.foreground), false) + ';' +
-           SgrColour(depth, ShownColour(machine, colours.background), true) +
-           (colours.blinking ? ";5m" : "m");
+    return SelectGraphicRendition(
+        "0;" + SgrColour(depth, ShownColour(machine, colours.foreground), false) + ';' +
+        SgrColour(depth, ShownColour(machine, colours.background), true) +
+        (colours.blinking ? ";5" : ""));
 }
 
 }  // namespace
@@ -59,11 +61,11 @@ std::string RenderColour(const std::vector<ScreenRow>& rows, const emu::Machine&
         const size_t width = UsedWidth(row, [](emu::Cell cell) { return !emu::IsPlainBlank(cell); });
         for (size_t column = 0; column < width; ++column) {
             if (column == 0 || row[column].attribute != row[column - 1].attribute) {
-                text += SelectGraphicRendition(machine, row[column].attribute, depth);
+                text += ShownRendition(machine, row[column].attribute, depth);
             }
             text += Cp437Glyph(row[column].character);
         }
-        if (width > 0) text += "\x1b[0m";
+        if (width > 0) text += kDefaultRendition;
         text += '\n';
     }
     return text;

@@ -4,9 +4,7 @@
 
 #include <algorithm>
 
-#include "host/picture/shown_colour.h"
 #include "host/shared/cp437.h"
-#include "host/terminal/ansi_slot.h"
 
 namespace {
 
@@ -19,53 +17,13 @@ constexpr emu::Cell kPlainCell = {0x20, kPlainAttribute};
 
 }  // namespace
 
-int ForegroundSgr(uint8_t ansiSlot) { return ansiSlot < 8 ? 30 + ansiSlot : 90 + ansiSlot - 8; }
-
-TerminalRendition IndexedColours(uint8_t attribute, bool blinkEnabled) {
-    const AttributeColours colours = ColoursOf(attribute, blinkEnabled);
-    const uint8_t foreground = AnsiSlotOfTextColour(colours.foreground);
-    const uint8_t background = AnsiSlotOfTextColour(colours.background);
-    return {ForegroundSgr(foreground), background < 8 ? 40 + background : 100 + background - 8,
-            colours.blinking};
-}
-
-std::string IndexedRendition(uint8_t attribute, bool blinkEnabled) {
-    TerminalRendition inForce;
-    return RenditionChange(std::nullopt, IndexedColours(attribute, blinkEnabled), false, inForce);
-}
-
-std::string RenditionChange(const std::optional<TerminalRendition>& from,
-                            const TerminalRendition& to, bool blank,
-                            TerminalRendition& inForce) {
-    inForce = to;
-    if (to == TerminalRendition{}) return from == to ? "" : "\x1b[0m";
-    std::string parameters;
-    auto add = [&parameters](int code) { parameters += ';' + std::to_string(code); };
-    if (!from) {
-        parameters = "0";  // from nothing known: all of it
-        if (to.foreground) add(*to.foreground);
-        if (to.background) add(*to.background);
-        if (to.blinking) add(5);
-        return "\x1b[" + parameters + 'm';
-    }
-    if (blank) {
-        inForce.foreground = from->foreground;
-        inForce.blinking = from->blinking;
-    } else {
-        if (to.foreground != from->foreground) add(to.foreground.value_or(39));
-        if (to.blinking != from->blinking) add(to.blinking ? 5 : 25);
-    }
-    if (to.background != from->background) add(to.background.value_or(49));
-    return parameters.empty() ? "" : "\x1b[" + parameters.substr(1) + 'm';
-}
-
 LiveScreen::LiveScreen(unsigned terminalColumns, Rendition rendition)
     : terminalColumns_(terminalColumns), renditionOf_(rendition), lines_(1) {}
 
 std::string LiveScreen::PlainColours() {
     if (rendition_ == TerminalRendition{}) return "";
     rendition_ = TerminalRendition{};
-    return "\x1b[0m";
+    return kDefaultRendition;
 }
 
 std::string LiveScreen::MoveTo(size_t line, unsigned column) {

@@ -10,35 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "host/terminal/ansi_slot.h"
+#include "host/terminal/sgr.h"
 #include "platform/emu/machine.h"
-
-// A rendition as SGR gives it: colour codes (30-37 or 90-97, 40-47 or 100-107; nothing for the
-// terminal's default colours) and blinking.
-struct TerminalRendition {
-    std::optional<int> foreground;
-    std::optional<int> background;
-    bool blinking = false;
-    bool operator==(const TerminalRendition&) const = default;
-};
-
-// The shortest SGR sequence that takes the terminal from a rendition (not known: nothing) to
-// another: only what differs, and for a blank, whose foreground and blinking do not show, only
-// its background. Gives the rendition then in force.
-std::string RenditionChange(const std::optional<TerminalRendition>& from,
-                            const TerminalRendition& to, bool blank,
-                            TerminalRendition& inForce);
-
-// The rendition that gives a text attribute's colours under a blink setting.
-using Rendition = TerminalRendition (*)(uint8_t attribute, bool blinkEnabled);
-// SGR 30-37 or 90-97: the foreground in one of the terminal's 16 slots.
-int ForegroundSgr(uint8_t ansiSlot);
-
-// A text attribute in the terminal's indexed colours: foreground 30-37 or 90-97, background
-// 40-47 (or 100-107 for a bright background when attribute bit 7 does not blink), blinking when
-// it blinks. The VGA's colour order is turned into the terminal's.
-TerminalRendition IndexedColours(uint8_t attribute, bool blinkEnabled);
-// The whole SGR sequence for it, from the default rendition on.
-std::string IndexedRendition(uint8_t attribute, bool blinkEnabled);
 
 class LiveScreen {
 public:

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "host/shared/rgb8.h"
-#include "host/terminal/live_screen.h"
+#include "host/terminal/ansi_slot.h"
 
 // The colours a terminal told at the start: its 16 slots in its own order, and its default
 // foreground and background. A colour it did not tell is left empty.

@@ -7,9 +7,10 @@
 #include <string.h>
 #include <unistd.h>
 
-#include "host/terminal/linux_console.h"
-#include "host/terminal/linux_console_palette.h"
-#include "host/terminal/osc_palette.h"
+#include "host/terminal/linux_console/linux_console.h"
+#include "host/terminal/linux_console/linux_console_palette.h"
+#include "host/terminal/osc/osc_palette.h"
+#include "host/terminal/tty/write_all.h"
 
 std::optional<std::string> ResetTerminalColours(std::ostream& notes) {
     const int tty = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
@@ -22,14 +23,7 @@ std::optional<std::string> ResetTerminalColours(std::ostream& notes) {
         text = OscPalette(tty).Reset();
     }
     std::optional<std::string> failure;
-    for (size_t done = 0; done < text.size() && !failure;) {
-        const ssize_t written = write(tty, text.data() + done, text.size() - done);
-        if (written > 0) {
-            done += static_cast<size_t>(written);
-        } else if (errno != EINTR) {
-            failure = std::string("cannot write to the terminal: ") + strerror(errno);
-        }
-    }
+    if (!WriteAll(tty, text)) failure = std::string("cannot write to the terminal: ") + strerror(errno);
     close(tty);
     return failure;
 }

@@ -3,10 +3,10 @@
 #include "host/terminal/terminal_run.h"
 
 #include "host/terminal/cursor_look.h"
-#include "host/terminal/linux_console.h"
+#include "host/terminal/linux_console/linux_console.h"
 #include "host/terminal/live_screen.h"
 #include "host/terminal/palette_follower.h"
-#include "host/terminal/terminal_restore.h"
+#include "host/terminal/tty/terminal_restore.h"
 #include "runtime/program_entry.h"
 
 #include <optional>

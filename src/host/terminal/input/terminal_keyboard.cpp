@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "host/terminal/terminal_keyboard.h"
+#include "host/terminal/input/terminal_keyboard.h"
 
 #include <errno.h>
 #include <poll.h>
 #include <unistd.h>
 
-#include "host/terminal/keys.h"
-#include "host/terminal/terminal_restore.h"
+#include "host/terminal/input/keys.h"
 
 namespace {
 
@@ -22,25 +21,10 @@ TerminalKeyboard::TerminalKeyboard(int fd) : fd_(fd), terminal_(isatty(fd) == 1)
 TerminalKeyboard::~TerminalKeyboard() { Restore(); }
 
 void TerminalKeyboard::EnterRawMode() {
-    if (!terminal_ || raw_ || tcgetattr(fd_, &saved_) != 0) return;
-    termios raw = saved_;
-    raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | IEXTEN));
-    raw.c_iflag &= static_cast<tcflag_t>(~(ICRNL | INLCR | IGNCR | IXON | ISTRIP));
-    raw.c_cc[VMIN] = 1;
-    raw.c_cc[VTIME] = 0;
-    // A signal that ends or stops the process puts the modes back (terminal_restore).
-    const SignalsHeld held;
-    raw_ = tcsetattr(fd_, TCSANOW, &raw) == 0;
-    if (raw_) terminal_restore::SetModes(fd_, saved_, raw);
+    if (terminal_ && !(raw_ && raw_->Active())) raw_.emplace(fd_, RawMode::Use::kKeys);
 }
 
-void TerminalKeyboard::Restore() {
-    if (!raw_) return;
-    const SignalsHeld held;
-    tcsetattr(fd_, TCSANOW, &saved_);
-    terminal_restore::ClearModes();
-    raw_ = false;
-}
+void TerminalKeyboard::Restore() { raw_.reset(); }
 
 void TerminalKeyboard::ProgramEnded() {
     Restore();

@@ -9,7 +9,7 @@
 
 #include <ostream>
 
-#include "host/terminal/linux_console_device.h"
+#include "host/terminal/linux_console/linux_console_device.h"
 #include "host/terminal/terminal_palette.h"
 
 class LinuxConsolePalette : public TerminalPalette {

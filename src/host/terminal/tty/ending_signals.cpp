@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Ending and stopping signals: the terminal first, then the signal's own action.
-#include "host/cli/ending_signals.h"
+#include "host/terminal/tty/ending_signals.h"
 
 #include <signal.h>
 
-#include "host/terminal/terminal_restore.h"
+#include "host/terminal/tty/terminal_restore.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // OSC colour sequences and colour texts of xterm-like terminals.
-#include "host/terminal/osc_colours.h"
+#include "host/terminal/osc/osc_colours.h"
 
 namespace {
 

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: MIT
-#include "host/terminal/linux_console.h"
+#include "host/terminal/linux_console/linux_console.h"
 
 #include <linux/kd.h>
 #include <sys/ioctl.h>
 
+#include "host/terminal/linux_console/linux_console_device.h"
+
 bool IsLinuxConsole(int fd) {
-    int mode = 0;
-    return ioctl(fd, KDGETMODE, &mode) == 0;
+    return LinuxConsoleDevice(fd).ConsoleMode() != ConsoleDevice::Mode::NotConsole;
 }
 
 void SoundConsoleSpeaker(int fd, uint16_t count) {

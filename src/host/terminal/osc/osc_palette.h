@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "host/terminal/terminal_palette.h"
-#include "host/terminal/terminal_query.h"
+#include "host/terminal/osc/terminal_query.h"
 
 class OscPalette : public TerminalPalette {
 public:

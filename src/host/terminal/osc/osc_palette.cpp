@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The terminal palette of xterm-like terminals, through OSC 4, 10, 11 and their resets.
-#include "host/terminal/osc_palette.h"
+#include "host/terminal/osc/osc_palette.h"
 
-#include "host/terminal/osc_colours.h"
+#include "host/terminal/osc/osc_colours.h"
 
 std::optional<StartColours> OscPalette::ReadStartColours() {
     if (!answers_ && outputFd_ != kNoTerminal) answers_ = AskTerminalColours(outputFd_);

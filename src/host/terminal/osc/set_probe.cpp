@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Finding out whether the terminal shows the colours it is told, by one slot set and read back.
-#include "host/terminal/set_probe.h"
+#include "host/terminal/osc/set_probe.h"
 
-#include "host/terminal/osc_colours.h"
-#include "host/terminal/terminal_replies.h"
+#include "host/terminal/osc/osc_colours.h"
+#include "host/terminal/osc/terminal_replies.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The terminal palette of the Linux console: ESC ] P for this console, the colour map for what
 // lasts.
-#include "host/terminal/linux_console_palette.h"
+#include "host/terminal/linux_console/linux_console_palette.h"
 
 #include "host/picture/shown_colour.h"
 #include "host/terminal/ansi_slot.h"
@@ -32,8 +32,7 @@ TerminalRendition ConsoleColours(uint8_t attribute, bool blinkEnabled) {
 }
 
 std::string ConsoleRendition(uint8_t attribute, bool blinkEnabled) {
-    TerminalRendition inForce;
-    return RenditionChange(std::nullopt, ConsoleColours(attribute, blinkEnabled), false, inForce);
+    return WholeRendition(ConsoleColours(attribute, blinkEnabled));
 }
 
 std::optional<StartColours> LinuxConsolePalette::ReadStartColours() {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Asking the terminal for its colours: the questions, raw mode and the wait for answers.
-#include "host/terminal/terminal_query.h"
+#include "host/terminal/osc/terminal_query.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -14,10 +14,11 @@
 #include <memory>
 #include <vector>
 
-#include "host/terminal/osc_colours.h"
-#include "host/terminal/set_probe.h"
-#include "host/terminal/terminal_replies.h"
-#include "host/terminal/terminal_restore.h"
+#include "host/terminal/osc/osc_colours.h"
+#include "host/terminal/osc/set_probe.h"
+#include "host/terminal/osc/terminal_replies.h"
+#include "host/terminal/tty/raw_mode.h"
+#include "host/terminal/tty/write_all.h"
 
 namespace {
 
@@ -40,49 +41,6 @@ int OpenAnswerChannel(int outputFd, bool& ownFd) {
         }
     }
     return SameTerminal(STDIN_FILENO, outputFd) ? STDIN_FILENO : -1;
-}
-
-// Raw mode for reading answers: no echo and no line editing, reads that return what is there.
-// Signals stay on, so Ctrl-C still reaches the program. A signal that ends or stops the program
-// puts the modes back (terminal_restore), and so does End.
-class RawMode {
-public:
-    explicit RawMode(int fd) : fd_(fd) {
-        if (tcgetattr(fd_, &saved_) != 0) return;
-        termios raw = saved_;
-        raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
-        raw.c_cc[VMIN] = 0;
-        raw.c_cc[VTIME] = 0;
-        const SignalsHeld held;
-        active_ = tcsetattr(fd_, TCSANOW, &raw) == 0;
-        if (active_) terminal_restore::SetModes(fd_, saved_, raw);
-    }
-    ~RawMode() { End(); }
-    RawMode(const RawMode&) = delete;
-    RawMode& operator=(const RawMode&) = delete;
-    bool Active() const { return active_; }
-    void End() {
-        if (!active_) return;
-        const SignalsHeld held;
-        tcsetattr(fd_, TCSANOW, &saved_);
-        terminal_restore::ClearModes();
-        active_ = false;
-    }
-
-private:
-    int fd_;
-    termios saved_{};
-    bool active_ = false;
-};
-
-bool WriteAll(int fd, const std::string& text) {
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = write(fd, text.data() + done, text.size() - done);
-        if (n < 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
 }
 
 // What is asked first: the 16 slots.
@@ -123,7 +81,7 @@ using Clock = std::chrono::steady_clock;
 // those of the round asked last, as a round starts only when the one before it is closed.
 struct Asking {
     explicit Asking(int answerFd, bool ownFd)
-        : fd(answerFd), closeFd(ownFd), raw(answerFd), answers(std::vector<ColourQuestion>{}) {}
+        : fd(answerFd), closeFd(ownFd), raw(answerFd, RawMode::Use::kAnswers), answers(std::vector<ColourQuestion>{}) {}
     ~Asking() {
         raw.End();
         GiveBack(reader.TakeTyped());

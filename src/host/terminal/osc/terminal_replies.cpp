@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 // Reading the terminal's replies and matching them to the questions asked.
-#include "host/terminal/terminal_replies.h"
+#include "host/terminal/osc/terminal_replies.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "host/terminal/osc_colours.h"
+#include "host/terminal/osc/osc_colours.h"
 
 namespace {
 

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
 // The terminal's way back, kept where a signal handler can reach it.
-#include "host/terminal/terminal_restore.h"
+#include "host/terminal/tty/terminal_restore.h"
 
 #include <errno.h>
 #include <signal.h>
 #include <string.h>
 #include <unistd.h>
+
+#include "host/terminal/sgr.h"
+#include "host/terminal/tty/write_all.h"
 
 namespace {
 
@@ -41,16 +44,6 @@ void Keep(Text& text, std::string_view from) {
     memcpy(text.bytes, from.data(), text.size);
 }
 
-void WriteAll(int fd, const char* bytes, size_t size) {
-    while (size > 0) {
-        const ssize_t written = write(fd, bytes, size);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return;
-        bytes += written;
-        size -= static_cast<size_t>(written);
-    }
-}
-
 }  // namespace
 
 namespace terminal_restore {
@@ -78,7 +71,6 @@ void PutBackNow() {
     const int savedErrno = errno;
     if (restore.textFd >= 0) {
         WriteAll(restore.textFd, restore.putBack.bytes, restore.putBack.size);
-        static constexpr char kDefaultRendition[] = "\x1b[0m";
         WriteAll(restore.textFd, kDefaultRendition, sizeof kDefaultRendition - 1);
     }
     if (restore.modesFd >= 0) tcsetattr(restore.modesFd, TCSADRAIN, &restore.savedModes);

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SIGINT turned into Ctrl-Break on the emulated PC.
-#include "host/cli/ctrl_break.h"
+#include "host/terminal/tty/ctrl_break.h"
 
 #include <signal.h>
 

@@ -5,11 +5,12 @@
 #pragma once
 
 #include <stdint.h>
-#include <termios.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 
+#include "host/terminal/tty/raw_mode.h"
 #include "platform/emu/machine.h"
 
 class TerminalKeyboard final : public emu::KeyboardFeed {
@@ -49,9 +50,8 @@ private:
 
     int fd_;
     bool terminal_;
-    bool raw_ = false;
+    std::optional<RawMode> raw_;
     bool ended_ = false;
-    termios saved_{};
     std::string pending_;
     std::chrono::steady_clock::time_point lastByte_;
     uint32_t ctrlBreaksSeen_ = 0;

@@ -2,7 +2,7 @@
 // Terminal bytes to PC key words. The key words are those of the IBM enhanced keyboard's BIOS
 // (int 16h function 10h): the separate cursor and editing block's keys carry E0h in the low
 // byte, function keys and the Alt forms a scan code and character 0.
-#include "host/terminal/keys.h"
+#include "host/terminal/input/keys.h"
 
 #include <array>
 #include <optional>

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "host/shared/rgb8.h"
-#include "host/terminal/terminal_query.h"
+#include "host/terminal/osc/terminal_query.h"
 
 struct SetProbe {
     uint8_t ansiSlot;

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The Linux console through its ioctls, and the kernel's state in /proc and /sys.
-#include "host/terminal/linux_console_device.h"
+#include "host/terminal/linux_console/linux_console_device.h"
 
 #include <dirent.h>
 #include <errno.h>

@@ -1,0 +1,12 @@
+// SPDX-License-Identifier: MIT
+// Writing to the terminal, all of it: the one loop every writer of the terminal device uses.
+#pragma once
+
+#include <stddef.h>
+
+#include <string_view>
+
+// Writes all of bytes to fd, again after a signal broke a write off (EINTR). False when a write
+// failed (errno tells why) or wrote nothing. Async-signal-safe.
+bool WriteAll(int fd, const char* bytes, size_t size);
+inline bool WriteAll(int fd, std::string_view bytes) { return WriteAll(fd, bytes.data(), bytes.size()); }

@@ -23,7 +23,7 @@ std::string RunDemo(bool linuxConsole) {
     HostRun run{{}, "C:\\WINDEMO", ColourDepth::TrueColour, ""};
     run.linuxConsoleFd = linuxConsole ? STDERR_FILENO : -1;
     std::ostringstream terminal, notes;
-    EXPECT_EQ(RunOnTerminal(pc, run, palette, start.value_or(StartColours{}), 80, terminal,
+    EXPECT_EQ(RunOnTerminal(pc, run, palette, start.value_or(StartColours{}), {80, 25}, terminal,
                             notes),
               0);
     return terminal.str();

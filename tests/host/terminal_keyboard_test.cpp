@@ -50,16 +50,16 @@ protected:
 TEST_F(PipedKeyboard, ACheckTypesTheKeysThatHaveCome) {
     TerminalKeyboard keyboard(fds_[0]);
     Type("a\x1B[A\r");
-    keyboard.TypeKeys(pc, false);
+    keyboard.TypeKeys(pc, emu::KeyboardFeed::kNoWait);
     EXPECT_EQ(TakeAll(), (std::vector<uint16_t>{0x1E61, 0x48E0, 0x1C0D}));
-    keyboard.TypeKeys(pc, false);  // nothing more has come
+    keyboard.TypeKeys(pc, emu::KeyboardFeed::kNoWait);  // nothing more has come
     EXPECT_EQ(pc.KeysWaiting(), 0u);
 }
 
 TEST_F(PipedKeyboard, AnEscWithNothingAfterItIsTheEscKeyOnceTheKeyTimeHasPassed) {
     TerminalKeyboard keyboard(fds_[0]);
     Type("\x1B");
-    keyboard.TypeKeys(pc, true);
+    keyboard.TypeKeys(pc, emu::KeyboardFeed::kUntilAKey);
     EXPECT_EQ(TakeAll(), (std::vector<uint16_t>{0x011B}));
 }
 
@@ -67,7 +67,7 @@ TEST_F(PipedKeyboard, CtrlCFromThePipeIsCtrlBreakWithItsKeyWord) {
     TerminalKeyboard keyboard(fds_[0]);
     const uint32_t before = pc.CtrlBreakPresses();
     Type("x\x03");
-    keyboard.TypeKeys(pc, true);
+    keyboard.TypeKeys(pc, emu::KeyboardFeed::kUntilAKey);
     EXPECT_EQ(pc.CtrlBreakPresses(), before + 1);
     EXPECT_EQ(TakeAll(), (std::vector<uint16_t>{0x2D78, 0x0000}));
 }
@@ -75,10 +75,10 @@ TEST_F(PipedKeyboard, CtrlCFromThePipeIsCtrlBreakWithItsKeyWord) {
 TEST_F(PipedKeyboard, CtrlBreakPressedWhileTheProgramRunsIsTypedOnlyOnceItAsksForKeys) {
     TerminalKeyboard keyboard(fds_[0]);
     pc.PressCtrlBreak();  // before the program's first key question: no key
-    keyboard.TypeKeys(pc, false);
+    keyboard.TypeKeys(pc, emu::KeyboardFeed::kNoWait);
     EXPECT_EQ(pc.KeysWaiting(), 0u);
     pc.PressCtrlBreak();  // as SIGINT presses it
-    keyboard.TypeKeys(pc, false);
+    keyboard.TypeKeys(pc, emu::KeyboardFeed::kNoWait);
     EXPECT_EQ(TakeAll(), (std::vector<uint16_t>{0x0000}));
 }
 
@@ -87,9 +87,9 @@ TEST_F(PipedKeyboard, AReadAtTheEndOfTheInputPressesCtrlBreak) {
     Type("q");
     CloseWriteEnd();
     const uint32_t before = pc.CtrlBreakPresses();
-    keyboard.TypeKeys(pc, true);
+    keyboard.TypeKeys(pc, emu::KeyboardFeed::kUntilAKey);
     EXPECT_EQ(TakeAll(), (std::vector<uint16_t>{0x1071}));
-    keyboard.TypeKeys(pc, true);
+    keyboard.TypeKeys(pc, emu::KeyboardFeed::kUntilAKey);
     EXPECT_EQ(pc.CtrlBreakPresses(), before + 1);
     EXPECT_EQ(TakeAll(), (std::vector<uint16_t>{0x0000}));
 }
@@ -107,7 +107,7 @@ TEST(TerminalKeyboardModes, RawModeOnlyOnceTheProgramAsksForKeysAndPutBackAfter)
         EXPECT_TRUE(now.c_lflag & ICANON) << "raw before the program asked";
 
         emu::Pc().PowerOn();
-        keyboard.TypeKeys(emu::Pc(), false);
+        keyboard.TypeKeys(emu::Pc(), emu::KeyboardFeed::kNoWait);
         tcgetattr(slave, &now);
         EXPECT_FALSE(now.c_lflag & (ICANON | ECHO));
         EXPECT_TRUE(now.c_lflag & ISIG) << "Ctrl-C stays a signal";
@@ -116,7 +116,7 @@ TEST(TerminalKeyboardModes, RawModeOnlyOnceTheProgramAsksForKeysAndPutBackAfter)
         // a terminal left in line mode fails the test instead of hanging it.)
         ASSERT_EQ(write(master, "z", 1), 1);
         for (int check = 0; check < 1000 && emu::Pc().KeysWaiting() == 0; ++check) {
-            keyboard.TypeKeys(emu::Pc(), false);
+            keyboard.TypeKeys(emu::Pc(), emu::KeyboardFeed::kNoWait);
         }
         EXPECT_EQ(emu::Pc().KeysWaiting(), 1u);
         keyboard.Restore();

@@ -28,7 +28,7 @@ int RunWithAnswers(const HostRun& run, const ColourTexts& answers, std::ostream&
     OscPalette palette(answers);
     const std::optional<StartColours> start = palette.ReadStartColours();
     EXPECT_TRUE(start.has_value());
-    return RunOnTerminal(FreshPc(), run, palette, start.value_or(StartColours{}), 80, terminal,
+    return RunOnTerminal(FreshPc(), run, palette, start.value_or(StartColours{}), {80, 25}, terminal,
                          notes);
 }
 

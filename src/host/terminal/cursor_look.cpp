@@ -29,3 +29,15 @@ std::string CursorLookSequence(CursorLook look, bool linuxConsole) {
 std::string DefaultCursorSequence(bool linuxConsole) {
     return linuxConsole ? "\x1B[?0c\x1B[?25h" : "\x1B[0 q\x1B[?25h";
 }
+
+std::string CursorLookFollower::Follow(uint16_t shape, uint8_t characterHeight) {
+    if (!sent_ && shape == startShape_ && characterHeight == startHeight_) return "";
+    const CursorLook look = LookOfCursorShape(shape, characterHeight);
+    if (sent_ == look) return "";
+    sent_ = look;
+    return CursorLookSequence(look, linuxConsole_);
+}
+
+std::string CursorLookFollower::PutBack() const {
+    return sent_ ? DefaultCursorSequence(linuxConsole_) : "";
+}

@@ -5,14 +5,22 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "host/terminal/input/keys.h"
+#include "host/terminal/tty/resize_signal.h"
 
 namespace {
 
-// How long a check for a key waits for one to come, so that a program polling the keyboard in
-// a loop does not keep a processor busy.
-constexpr int kCheckWaitMs = 1;
 constexpr uint16_t kCtrlBreakKey = 0x0000;
+
+// Milliseconds from now until until, for poll: -1 for no limit, 0 when it has passed.
+int PollTimeout(emu::KeyboardFeed::Clock::time_point until) {
+    if (until == emu::KeyboardFeed::kUntilAKey) return -1;
+    const auto left = until - emu::KeyboardFeed::Clock::now();
+    if (left <= left.zero()) return 0;
+    return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
+}
 
 }  // namespace
 
@@ -32,17 +40,20 @@ void TerminalKeyboard::ProgramEnded() {
     pending_.clear();
 }
 
-void TerminalKeyboard::ReadAvailable(int timeoutMs) {
-    pollfd input{fd_, POLLIN, 0};
-    if (ended_ || poll(&input, 1, timeoutMs) <= 0) return;  // nothing, or a signal came
+bool TerminalKeyboard::ReadUntil(Clock::time_point until) {
+    pollfd watched[2] = {{ended_ ? -1 : fd_, POLLIN, 0}, {ResizeWakeFd(), POLLIN, 0}};
+    if (poll(watched, 2, PollTimeout(until)) <= 0) return true;  // nothing, or a signal came
+    if (watched[1].revents != 0) return false;
+    if (watched[0].revents == 0) return true;
     char bytes[256];
     const ssize_t count = read(fd_, bytes, sizeof bytes);
     if (count > 0) {
         pending_.append(bytes, static_cast<size_t>(count));
-        lastByte_ = std::chrono::steady_clock::now();
+        lastByte_ = Clock::now();
     } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
         ended_ = true;
     }
+    return true;
 }
 
 // Types what the pending bytes hold; true when that was at least one key or Ctrl-Break.
@@ -66,7 +77,7 @@ bool TerminalKeyboard::TypeDecoded(emu::Machine& pc, bool idle) {
 }
 
 bool TerminalKeyboard::Idle() const {
-    return ended_ || (!pending_.empty() && std::chrono::steady_clock::now() - lastByte_ >= kKeyTime);
+    return ended_ || (!pending_.empty() && Clock::now() - lastByte_ >= kKeyTime);
 }
 
 void TerminalKeyboard::KeysAsked(emu::Machine& pc) {
@@ -77,27 +88,26 @@ void TerminalKeyboard::KeysAsked(emu::Machine& pc) {
     EnterRawMode();
 }
 
-void TerminalKeyboard::TypeKeys(emu::Machine& pc, bool wait) {
+void TerminalKeyboard::TypeKeys(emu::Machine& pc, Clock::time_point until) {
     KeysAsked(pc);
-    if (!wait) {
-        ReadAvailable(kCheckWaitMs);
-        TypeDecoded(pc, Idle());
-        return;
-    }
+    if (!ReadUntil(kNoWait)) return;
     while (!TypeDecoded(pc, Idle())) {
+        const Clock::time_point now = Clock::now();
         if (ended_ && pending_.empty()) {
-            pc.PressCtrlBreak();
-            TypeDecoded(pc, true);
-            return;
+            // No key will ever come.
+            if (now >= nextEndOfInputBreak_) {
+                nextEndOfInputBreak_ = now + kEndOfInputBreakInterval;
+                pc.PressCtrlBreak();
+                TypeDecoded(pc, true);
+                return;
+            }
+            if (now >= until || !ReadUntil(std::min(until, nextEndOfInputBreak_))) return;
+            continue;
         }
+        if (now >= until) return;
         // Wait for a byte; with a key begun, no longer than its bytes may take.
-        int timeoutMs = -1;
-        if (!pending_.empty()) {
-            const auto left = kKeyTime - (std::chrono::steady_clock::now() - lastByte_);
-            timeoutMs = static_cast<int>(
-                std::chrono::ceil<std::chrono::milliseconds>(left).count());
-            if (timeoutMs < 1) timeoutMs = 1;
-        }
-        ReadAvailable(timeoutMs);
+        const Clock::time_point keyEnd =
+            pending_.empty() ? kUntilAKey : lastByte_ + kKeyTime;
+        if (!ReadUntil(std::min(until, keyEnd))) return;
     }
 }

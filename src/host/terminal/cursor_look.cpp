@@ -31,13 +31,14 @@ std::string DefaultCursorSequence(bool linuxConsole) {
 }
 
 std::string CursorLookFollower::Follow(uint16_t shape, uint8_t characterHeight) {
-    if (!sent_ && shape == startShape_ && characterHeight == startHeight_) return "";
-    const CursorLook look = LookOfCursorShape(shape, characterHeight);
-    if (sent_ == look) return "";
-    sent_ = look;
-    return CursorLookSequence(look, linuxConsole_);
+    if (sent_.empty() && shape == startShape_ && characterHeight == startHeight_) return "";
+    const std::string sequence =
+        CursorLookSequence(LookOfCursorShape(shape, characterHeight), linuxConsole_);
+    if (sequence == sent_) return "";
+    sent_ = sequence;
+    return sequence;
 }
 
 std::string CursorLookFollower::PutBack() const {
-    return sent_ ? DefaultCursorSequence(linuxConsole_) : "";
+    return sent_.empty() ? "" : DefaultCursorSequence(linuxConsole_);
 }

@@ -6,7 +6,6 @@
 
 #include <stdint.h>
 
-#include <optional>
 #include <string>
 
 enum class CursorLook : uint8_t { Hidden, Underline, HalfBlock, FullBlock };
@@ -26,7 +25,7 @@ std::string DefaultCursorSequence(bool linuxConsole);
 
 // The look of the terminal's cursor as the program sets it: the terminal's own until the
 // program's cursor shape (or the font it is measured in) first differs from the start, then
-// the program's look, each change sent. A program's first shape, whatever it is (an underline
+// the program's look, each change the terminal can show sent. A program's first shape, whatever it is (an underline
 // too, the look of the power-on shape), reaches the terminal.
 class CursorLookFollower {
 public:
@@ -42,5 +41,5 @@ private:
     uint16_t startShape_;
     uint8_t startHeight_;
     bool linuxConsole_;
-    std::optional<CursorLook> sent_;  // none: the terminal shows its own cursor
+    std::string sent_;  // the sequence sent last; none: the terminal shows its own cursor
 };

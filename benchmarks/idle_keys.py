@@ -9,7 +9,10 @@ text it waits at; then its processor time (user + system, from /proc/PID/schedst
 nanosecond) is read before and after N seconds of waiting (10 by default), and given as a share
 of one core. The key viewer and the windows demo poll the keyboard the documented way
 (`while (!KeyWaiting()) CheckCtrlBreak();`); a share near 0 % says such a poll sleeps rather
-than spins. The machine may be shared: run it on a quiet machine.
+than spins: each check that finds nothing a second time in a timer tick sleeps until a key or
+the next tick. The floor to read it against, in the last row: a process that does nothing but
+wake once a tick (Perl's select, one system call a wake-up), measured the same way. The machine
+may be shared: run it on a quiet machine.
 """
 import argparse
 import os
@@ -40,6 +43,25 @@ def cpu_seconds(pid):
         return int(schedstat.read().split()[0]) / 1e9
 
 
+def share_of(pid, seconds):
+    """The share of one core that the process takes in the next seconds."""
+    before, start = cpu_seconds(pid), time.monotonic()
+    time.sleep(seconds)
+    after, end = cpu_seconds(pid), time.monotonic()
+    return (after - before) / (end - start)
+
+
+def floor_share(seconds):
+    """The share of a core that waking once a timer tick (55 ms) takes on this machine."""
+    process = subprocess.Popen(["perl", "-e", "select(undef, undef, undef, 0.0549) while 1"])
+    try:
+        time.sleep(0.5)  # started
+        return share_of(process.pid, seconds)
+    finally:
+        process.kill()
+        process.wait()
+
+
 def idle_share(program, waits_at, seconds):
     """The share of one core that program takes while it waits at the screen text waits_at."""
     socket = f"textpal-idle-{os.getpid()}-{os.path.basename(program)}"
@@ -49,11 +71,7 @@ def idle_share(program, waits_at, seconds):
                        env={**os.environ, "TERM": "xterm"})
         if not wait_for_screen(socket, waits_at):
             sys.exit(f"idle_keys: {program} never showed '{waits_at}'")
-        pid = int(tmux(socket, "display", "-p", "#{pane_pid}"))
-        before, start = cpu_seconds(pid), time.monotonic()
-        time.sleep(seconds)
-        after, end = cpu_seconds(pid), time.monotonic()
-        return (after - before) / (end - start)
+        return share_of(int(tmux(socket, "display", "-p", "#{pane_pid}")), seconds)
     finally:
         tmux(socket, "kill-server")
 
@@ -75,6 +93,8 @@ def main():
     for title, program, waits_at in cases:
         share = idle_share(os.path.join(arguments.build, program), waits_at, arguments.seconds)
         print(f"| {title} | {share * 100:.2f} % |")
+    print(f"| floor: a process waking once a tick, doing nothing else | "
+          f"{floor_share(arguments.seconds) * 100:.2f} % |")
 
 
 if __name__ == "__main__":

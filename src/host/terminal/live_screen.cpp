@@ -103,6 +103,7 @@ LiveScreen::Shown LiveScreen::ShownPart(const emu::Machine& machine, bool allRow
     const unsigned rows = machine.Rows();
     Shown shown{size_.columns == 0 ? columns : std::min(columns, size_.columns),
                 allRows || size_.rows == 0 || rows <= size_.rows ? rows : size_.rows - 1, false};
+    if (shown.columns == columns && shown.rows == rows) return shown;  // all of it
     const uint8_t page = machine.ActivePage();
     for (unsigned row = 0; row < rows && !shown.cut; ++row) {
         for (unsigned column = row < shown.rows ? shown.columns : 0; column < columns; ++column) {

@@ -90,7 +90,7 @@ void TerminalKeyboard::KeysAsked(emu::Machine& pc) {
 
 void TerminalKeyboard::TypeKeys(emu::Machine& pc, Clock::time_point until) {
     KeysAsked(pc);
-    if (!ReadUntil(kNoWait)) return;
+    bool looked = false;  // whether the input was looked at in this call
     while (!TypeDecoded(pc, Idle())) {
         const Clock::time_point now = Clock::now();
         if (ended_ && pending_.empty()) {
@@ -104,10 +104,11 @@ void TerminalKeyboard::TypeKeys(emu::Machine& pc, Clock::time_point until) {
             if (now >= until || !ReadUntil(std::min(until, nextEndOfInputBreak_))) return;
             continue;
         }
-        if (now >= until) return;
+        if (now >= until && looked) return;
         // Wait for a byte; with a key begun, no longer than its bytes may take.
         const Clock::time_point keyEnd =
             pending_.empty() ? kUntilAKey : lastByte_ + kKeyTime;
+        looked = true;
         if (!ReadUntil(std::min(until, keyEnd))) return;
     }
 }

@@ -3,8 +3,8 @@
 # Builds everything and runs every test: the unit and scenario tests on the emulated PC, the
 # DOSBox and QEMU end-to-end tests of TEXTPAL.COM, the installation, the Debian package (built by
 # dpkg-buildpackage, checked by lintian) and the FreeDOS package (run in DOSBox), the host tests
-# again under AddressSanitizer and UndefinedBehaviorSanitizer, and a short run of the
-# command-tail fuzzer (clang's libFuzzer).
+# again under AddressSanitizer and UndefinedBehaviorSanitizer, and short runs of the
+# command-tail and terminal input fuzzers (clang's libFuzzer).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -34,7 +34,7 @@ cmake --build build-sanitize -j"$jobs"
 (cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --output-on-failure -j"$jobs")
 
-# A short, fixed run of the fuzzer from its seed corpus; scripts/fuzz.sh makes a long one.
+# A short, fixed run of each fuzzer from its seed corpus; scripts/fuzz.sh makes a long one.
 cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DTEXTPAL_DOS=OFF -DTEXTPAL_FUZZ=ON >/dev/null
-cmake --build build-fuzz -j"$jobs" --target command_tail_fuzzer
+cmake --build build-fuzz -j"$jobs" --target command_tail_fuzzer terminal_input_fuzzer
 (cd build-fuzz && ctest --output-on-failure -R '^fuzz_')

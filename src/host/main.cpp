@@ -7,23 +7,24 @@
 #include <iostream>
 
 #include "host/cli/command_line.h"
-#include "host/terminal/tty/ctrl_break.h"
-#include "host/terminal/tty/ending_signals.h"
 #include "host/cli/host_options.h"
 #include "host/cli/hosted_program.h"
 #include "host/cli/output_file.h"
 #include "host/picture/colour_depth.h"
 #include "host/run/host_run.h"
+#include "host/terminal/input/terminal_keyboard.h"
 #include "host/terminal/linux_console/linux_console.h"
 #include "host/terminal/linux_console/linux_console_device.h"
 #include "host/terminal/linux_console/linux_console_palette.h"
 #include "host/terminal/osc/osc_palette.h"
-#include "host/terminal/input/terminal_keyboard.h"
 #include "host/terminal/osc/terminal_query.h"
 #include "host/terminal/terminal_reset.h"
-#include "host/terminal/tty/terminal_restore.h"
 #include "host/terminal/terminal_run.h"
 #include "host/terminal/terminfo_colours.h"
+#include "host/terminal/tty/ctrl_break.h"
+#include "host/terminal/tty/ending_signals.h"
+#include "host/terminal/tty/terminal_restore.h"
+#include "runtime/process.h"
 
 namespace {
 
@@ -88,6 +89,8 @@ int Run(const HostOptions& options, const char* argv0, std::ostream& output) {
     std::optional<StartColours> start;
     if (run.colourDepth != ColourDepth::None && !options.emulated) {
         start = palette.ReadStartColours();
+        // Ctrl-C while the terminal was asked ends the run there, as Ctrl-Break would have.
+        if (CtrlCPresses() != 0) return kExitCtrlBreak;
     }
     // A signal in the middle of a transcript in colour still leaves the default rendition.
     if (!start && run.colourDepth != ColourDepth::None) {

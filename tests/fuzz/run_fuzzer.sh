@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Runs the command-tail fuzzer from the seed corpus in tests/fuzz/corpus, which stays as it is,
-# with the words of a command tail as its dictionary:
+# Runs a fuzzer from its seed corpus, which stays as it is, with its dictionary: the
+# command-tail fuzzer (corpus/, the words of a command tail) or the terminal input fuzzer
+# (terminal_input_corpus/, the pieces of what terminals send):
 #
 #   tests/fuzz/run_fuzzer.sh FUZZER WORKDIR [libFuzzer options...]
 #
@@ -15,6 +16,14 @@ shift 2
 here=$(cd "$(dirname "$0")" && pwd)
 rm -rf "$work"
 mkdir -p "$work/corpus"
-# An input is the 8-byte start-state header and a command tail of at most 127 characters.
-exec "$fuzzer" -artifact_prefix="$work/" -print_final_stats=1 -max_len=135 \
-  -dict="$here/switches.dict" "$@" "$work/corpus" "$here/corpus"
+case $(basename "$fuzzer") in
+  command_tail_fuzzer)
+    # An input is the 8-byte start-state header and a command tail of at most 127 characters.
+    seeds=$here/corpus dict=$here/switches.dict max_len=135 ;;
+  terminal_input_fuzzer)
+    # A piece size and the bytes: long enough for a string past what a token keeps.
+    seeds=$here/terminal_input_corpus dict=$here/terminal_input.dict max_len=2048 ;;
+  *) echo "run_fuzzer.sh: no seeds known for $fuzzer" >&2; exit 2 ;;
+esac
+exec "$fuzzer" -artifact_prefix="$work/" -print_final_stats=1 -max_len="$max_len" \
+  -dict="$dict" "$@" "$work/corpus" "$seeds"

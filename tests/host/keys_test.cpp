@@ -26,11 +26,10 @@ class WholeInput : public testing::TestWithParam<KeyCase> {};
 // nothing is left over.
 TEST_P(WholeInput, DecodesToThePcKeyWords) {
     const KeyCase& c = GetParam();
-    for (bool idle : {false, true}) {
-        const DecodedKeys decoded = DecodeTerminalKeys(c.bytes, idle);
-        EXPECT_EQ(decoded.keys, c.keys) << (idle ? "idle" : "not idle");
-        EXPECT_EQ(decoded.consumed, c.bytes.size()) << (idle ? "idle" : "not idle");
-    }
+    KeyDecoder decoder;
+    EXPECT_EQ(decoder.Feed(c.bytes), c.keys);
+    EXPECT_FALSE(decoder.Pending());
+    EXPECT_TRUE(decoder.EndPending().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -79,7 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"KeypadEnter", "\x1BOM", {Key(0x1C0D)}},
         KeyCase{"AltLetterAndDigit", "\x1B" "a\x1B" "1\x1B" "0", {Key(0x1E00), Key(0x7800), Key(0x8100)}},
         KeyCase{"AltEnterAndBackspace", "\x1B\r\x1B\x7F", {Key(0x1C00), Key(0x0E00)}},
-        KeyCase{"EscEsc", "\x1B\x1B[A", {Key(0x011B), Key(0x48E0)}}),
+        KeyCase{"EscEsc", "\x1B\x1B[A", {Key(0x011B), Key(0x48E0)}},
+        KeyCase{"EightBitCsiAndSs3", "\x9B" "A\x8F" "P", {Key(0x48E0), Key(0x3B00)}}),
     [](const testing::TestParamInfo<KeyCase>& info) { return info.param.name; });
 
 // Sequences that are no key: each goes whole, and the keys around it stay.
@@ -95,14 +95,17 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"UnknownLinuxConsoleKey", "\x1B[[Z" "x", {Key(0x2D78)}},
         KeyCase{"OscReplyEndedByBel", "\x1B]4;1;rgb:ff/00/00\x07" "x", {Key(0x2D78)}},
         KeyCase{"OscReplyEndedBySt", "\x1B]11;rgb:0/0/0\x1B\\x", {Key(0x2D78)}},
-        KeyCase{"DcsReply", "\x1BP1$r0m\x1B\\x", {Key(0x2D78)}}),
+        KeyCase{"DcsReply", "\x1BP1$r0m\x1B\\x", {Key(0x2D78)}},
+        KeyCase{"EightBitOscReply", "\x9D" "4;1;rgb:ff/00/00\x9C" "x", {Key(0x2D78)}},
+        KeyCase{"EightBitDeviceAttributes", "\x9B?64;1c" "x", {Key(0x2D78)}},
+        KeyCase{"AReplyLongerThanIsKeptTakesItsTailAlong",
+                "\x1B]4;1;" + std::string(5000, 'x') + ";echo PWNED\n\x1B\\x", {Key(0x2D78)}}),
     [](const testing::TestParamInfo<KeyCase>& info) { return info.param.name; });
 
 struct PartCase {
     const char* name;
     std::string bytes;
     std::vector<TypedKey> before;  // the keys decoded before the unfinished one
-    size_t consumed;               // bytes taken while the terminal is not idle
     std::vector<TypedKey> idle;    // the keys when it is
 };
 
@@ -112,38 +115,36 @@ class UnfinishedInput : public testing::TestWithParam<PartCase> {};
 // a lone Esc is the Esc key, a piece of a sequence or character is dropped.
 TEST_P(UnfinishedInput, WaitsForTheRestUntilTheTerminalIsIdle) {
     const PartCase& c = GetParam();
-    const DecodedKeys waiting = DecodeTerminalKeys(c.bytes, false);
-    EXPECT_EQ(waiting.keys, c.before);
-    EXPECT_EQ(waiting.consumed, c.consumed);
-    const DecodedKeys settled = DecodeTerminalKeys(c.bytes, true);
-    EXPECT_EQ(settled.keys, c.idle);
-    EXPECT_EQ(settled.consumed, c.bytes.size());
+    KeyDecoder decoder;
+    std::vector<TypedKey> keys = decoder.Feed(c.bytes);
+    EXPECT_EQ(keys, c.before);
+    EXPECT_TRUE(decoder.Pending());
+    for (const TypedKey& key : decoder.EndPending()) keys.push_back(key);
+    EXPECT_EQ(keys, c.idle);
+    EXPECT_FALSE(decoder.Pending());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Parts, UnfinishedInput,
     testing::Values(
-        PartCase{"LoneEsc", "a\x1B", {Key(0x1E61)}, 1, {Key(0x1E61), Key(0x011B)}},
-        PartCase{"CsiStart", "\x1B[", {}, 0, {}},
-        PartCase{"CsiParameters", "a\x1B[1;5", {Key(0x1E61)}, 1, {Key(0x1E61)}},
-        PartCase{"LinuxConsoleStart", "\x1B[[", {}, 0, {}},
-        PartCase{"Ss3Start", "\x1BO", {}, 0, {}},
-        PartCase{"OscReply", "\x1B]4;1;rgb:ff", {}, 0, {}},
-        PartCase{"Utf8Start", "a\xE2\x94", {Key(0x1E61)}, 1, {Key(0x1E61)}}),
+        PartCase{"LoneEsc", "a\x1B", {Key(0x1E61)}, {Key(0x1E61), Key(0x011B)}},
+        PartCase{"CsiStart", "\x1B[", {}, {}},
+        PartCase{"CsiParameters", "a\x1B[1;5", {Key(0x1E61)}, {Key(0x1E61)}},
+        PartCase{"LinuxConsoleStart", "\x1B[[", {}, {}},
+        PartCase{"Ss3Start", "\x1BO", {}, {}},
+        PartCase{"OscReply", "\x1B]4;1;rgb:ff", {}, {}},
+        PartCase{"Utf8Start", "a\xE2\x94", {Key(0x1E61)}, {Key(0x1E61)}}),
     [](const testing::TestParamInfo<PartCase>& info) { return info.param.name; });
 
 TEST(TerminalKeys, ASequenceSplitAcrossReadsDecodesOnceWhole) {
     const std::string bytes = "\x1B[1;5C";
-    std::string pending;
+    KeyDecoder decoder;
     std::vector<TypedKey> keys;
     for (char ch : bytes) {
-        pending += ch;
-        const DecodedKeys decoded = DecodeTerminalKeys(pending, false);
-        keys.insert(keys.end(), decoded.keys.begin(), decoded.keys.end());
-        pending.erase(0, decoded.consumed);
+        for (const TypedKey& key : decoder.Feed(std::string(1, ch))) keys.push_back(key);
     }
     EXPECT_EQ(keys, (std::vector<TypedKey>{Key(0x74E0)}));
-    EXPECT_TRUE(pending.empty());
+    EXPECT_FALSE(decoder.Pending());
 }
 
 }  // namespace

@@ -76,10 +76,11 @@ TEST(ColourSequences, AreTheTerminalsOscSequencesEndedBySt) {
     EXPECT_EQ(ResetSlotColour(12), "\x1b]104;12\x1b\\");
     EXPECT_EQ(SetDefaultColour(true, "rgb:1/2/3"), "\x1b]10;rgb:1/2/3\x1b\\");
     EXPECT_EQ(SetDefaultColour(false, "rgb:1/2/3"), "\x1b]11;rgb:1/2/3\x1b\\");
-    // Slot by slot (a bare 104 is ignored by mlterm and st), then the default colours.
+    // Slot by slot (a bare 104 is ignored by mlterm and st), then the default colours, ended
+    // by BEL (rxvt-unicode shows the backslash of ST after them).
     std::string eachSlot;
     for (int slot = 0; slot < 16; ++slot) eachSlot += "\x1b]104;" + std::to_string(slot) + "\x1b\\";
-    EXPECT_EQ(ResetAllColours(), eachSlot + "\x1b]110\x1b\\\x1b]111\x1b\\");
+    EXPECT_EQ(ResetAllColours(), eachSlot + "\x1b]110\x07\x1b]111\x07");
 }
 
 TEST(ColourSequences, AskForASlotOrADefaultColour) {

@@ -47,7 +47,7 @@ TEST(OscPalette, PutsBackInTheTerminalsOwnWordsOrResetsWhatItDidNotTell) {
         {"slot not answered", palette.PutBackSlot(3), "\x1b]104;3\x1b\\"},
         {"slot answered with no colour", palette.PutBackSlot(9), "\x1b]104;9\x1b\\"},
         {"default colours", palette.PutBackDefaultColours(),
-         "\x1b]110\x1b\\\x1b]11;rgb:10/20/30\x1b\\"},
+         "\x1b]110\x07\x1b]11;rgb:10/20/30\x1b\\"},
         {"set slot", palette.SetSlot(12, {255, 0, 0x2A}), "\x1b]4;12;rgb:ff/00/2a\x1b\\"},
         {"set default colours", palette.SetDefaultColours(Rgb8{1, 2, 3}, Rgb8{4, 5, 6}),
          "\x1b]10;rgb:01/02/03\x1b\\\x1b]11;rgb:04/05/06\x1b\\"},
@@ -60,7 +60,7 @@ TEST(OscPalette, ATerminalThatCannotBeAskedTellsNothing) {
     OscPalette palette(-1);
     EXPECT_EQ(palette.ReadStartColours(), std::nullopt);
     EXPECT_EQ(palette.PutBackSlot(5), "\x1b]104;5\x1b\\");
-    EXPECT_EQ(palette.PutBackDefaultColours(), "\x1b]110\x1b\\\x1b]111\x1b\\");
+    EXPECT_EQ(palette.PutBackDefaultColours(), "\x1b]110\x07\x1b]111\x07");
 }
 
 }  // namespace

@@ -166,7 +166,7 @@ TEST(PaletteFollower, AFadeLeavesTheDefaultColoursAloneWhenOneWasNotTold) {
     Darken(machine, before, 2);
     sent += palette.PutBack(machine);
     EXPECT_NE(sent.find("\x1b]4;4;rgb:00/00/1c\x1b\\"), std::string::npos) << "the slots fade";
-    for (const char* defaultColour : {"\x1b]10;", "\x1b]11;", "\x1b]110\x1b", "\x1b]111\x1b"}) {
+    for (const char* defaultColour : {"\x1b]10;", "\x1b]11;", "\x1b]110\x07", "\x1b]111\x07"}) {
         EXPECT_EQ(sent.find(defaultColour), std::string::npos) << sent;
     }
 }

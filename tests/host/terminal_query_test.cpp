@@ -16,6 +16,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -24,26 +27,70 @@
 
 namespace {
 
-// How the terminal on the other side answers.
+// How the terminal on the other side answers: a kind of tests/terminal/terminal_kinds.txt, which
+// the Python fake terminal reads too and which says what each key means.
 struct Kind {
     std::string name;
-    bool answersSlots = true;        // OSC 4 questions, from the colours it keeps
-    bool namesSlots = true;          // ESC ] 4 ; n ; rgb:... or (tmux) ESC ] 4 ; rgb:...
-    bool answersUnsetSlots = true;   // false: only slots set since it started (tmux)
-    bool showsSets = true;           // false: sets are ignored (konsole, zutty)
-    bool answersDefaults = true;     // OSC 10 and 11
-    bool defaultsLate = false;       // OSC 10/11 answered only after the Device Attributes reply
-    std::string ending = "\x1b\\";  // what ends a colour reply: ST, BEL or a lone ESC (urxvt)
-    std::string garbage;             // sent before every reply
-    bool halfAnswers = false;        // odd slots answered with their last digits cut off
-    bool reversed = false;           // the colour replies to what came at once in reverse order,
-                                     // before the Device Attributes replies (slots named)
+    bool answersSlots = true;
+    bool namesSlots = true;
+    bool answersUnsetSlots = true;
+    bool showsSets = true;
+    bool answersDefaults = true;
+    bool defaultsLate = false;
+    std::string ending = "\x1b\\";
+    std::string garbage;
+    bool halfAnswers = false;
+    bool reversed = false;
 };
 
-Kind Named(const char* name) {
-    Kind kind;
-    kind.name = name;
-    return kind;
+// The escapes of the table's byte strings: \xNN and \\.
+std::string Unescaped(const std::string& text) {
+    std::string bytes;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'x' && i + 3 < text.size()) {
+            bytes += static_cast<char>(std::stoi(text.substr(i + 2, 2), nullptr, 16));
+            i += 3;
+        } else if (text[i] == '\\' && i + 1 < text.size()) {
+            bytes += text[++i];
+        } else {
+            bytes += text[i];
+        }
+    }
+    return bytes;
+}
+
+// The kind of that name from the table; the test fails at once on a name or key it lacks.
+Kind Named(const std::string& name) {
+    std::ifstream table(TEXTPAL_TERMINAL_KINDS);
+    for (std::string line; std::getline(table, line);) {
+        std::istringstream words(line);
+        std::string word;
+        if (!(words >> word) || word != name) continue;
+        Kind kind;
+        kind.name = name;
+        const std::map<std::string, bool*> flags = {
+            {"answers_slots", &kind.answersSlots}, {"names_slots", &kind.namesSlots},
+            {"answers_unset_slots", &kind.answersUnsetSlots}, {"shows_sets", &kind.showsSets},
+            {"answers_defaults", &kind.answersDefaults}, {"defaults_late", &kind.defaultsLate},
+            {"half_answers", &kind.halfAnswers}, {"reversed", &kind.reversed}};
+        while (words >> word) {
+            const size_t equals = word.find('=');
+            const std::string key = word.substr(0, equals);
+            const std::string value = word.substr(equals + 1);
+            if (const auto flag = flags.find(key); flag != flags.end()) {
+                *flag->second = value == "yes";
+            } else if (key == "terminator") {
+                kind.ending = value == "BEL" ? "\x07" : value == "ESC" ? "\x1b" : "\x1b\\";
+            } else if (key == "garbage") {
+                kind.garbage = Unescaped(value);
+            } else {
+                ADD_FAILURE() << name << ": " << key << " is not played by this fake terminal";
+            }
+        }
+        return kind;
+    }
+    ADD_FAILURE() << name << " is not in " << TEXTPAL_TERMINAL_KINDS;
+    return {};
 }
 
 const std::array<std::string, 16> kStartSlots = {
@@ -249,22 +296,11 @@ bool Asks(const FakeTerminal& terminal, const std::string& question) {
 }
 
 TEST(AskTerminalColours, TakesOnlyWhatTheTerminalMeantAndLeavesItsColoursAsTheyWere) {
-    Kind xterm = Named("xterm");
-    Kind bel = Named("BEL ends replies");
-    bel.ending = "\x07";
-    Kind urxvt = Named("a lone ESC ends replies (urxvt)");
-    urxvt.ending = "\x1b";
-    urxvt.answersDefaults = false;
-    Kind garbage = Named("garbage before every reply");
-    garbage.garbage = "\x1b[12;5Rxy\x1b]52;c;aGk=\x07";
-    Kind half = Named("half answers for the odd slots");
-    half.halfAnswers = true;
-    Kind reversed = Named("answers out of order, slots named");
-    reversed.reversed = true;
-    Kind tmux = Named("only slots set are answered, without their number (tmux)");
-    tmux.namesSlots = false;
-    tmux.answersUnsetSlots = false;
-    for (const Kind& kind : {xterm, bel, urxvt, garbage, half, reversed, tmux}) {
+    // A lone ESC ends rxvt-unicode's replies; this one answers no default colour either.
+    const char* const names[] = {"xterm",        "xterm-bel", "urxvt-no-defaults", "reports",
+                                 "half-answers", "reversed",  "tmux"};
+    for (const char* name : names) {
+        const Kind kind = Named(name);
         FakeTerminal terminal(kind);
         const auto before = terminal.Slots();
         const Asked asked = AskOnFakeTerminal(terminal);
@@ -286,15 +322,11 @@ TEST(AskTerminalColours, TakesOnlyWhatTheTerminalMeantAndLeavesItsColoursAsTheyW
 }
 
 TEST(AskTerminalColours, ATerminalThatDoesNotShowColoursSetGivesNothingAndIsNotAskedOn) {
-    Kind konsole = Named("answers, but ignores every colour set (konsole, zutty)");
-    konsole.showsSets = false;
-    Kind attributesOnly = Named("answers the Device Attributes request only");
-    attributesOnly.answersSlots = false;
-    Kind screen = Named("answers no slot, and its default colours after the Device Attributes reply "
-                "(GNU screen)");
-    screen.answersSlots = false;
-    screen.defaultsLate = true;
-    for (const Kind& kind : {konsole, attributesOnly, screen}) {
+    // Answers, but ignores every colour set (konsole, zutty); answers the Device Attributes
+    // request only; answers no slot, and its default colours after the Device Attributes reply
+    // (GNU screen).
+    for (const char* name : {"konsole", "attributes-only", "screen"}) {
+        const Kind kind = Named(name);
         FakeTerminal terminal(kind);
         const auto before = terminal.Slots();
         const Asked asked = AskOnFakeTerminal(terminal);

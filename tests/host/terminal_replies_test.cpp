@@ -44,8 +44,16 @@ TEST(TerminalReplyReader, ReadsEachFormOfReplyAndKeepsWhatWasTyped) {
          {Colour(kSlot, 3, "rgb:1/2/3"), kAttributes}},
         {"typed keys around replies", "ab\x1b]4;0;rgb:0/0/0\x07xy\x1b[?1c\r",
          {Colour(kSlot, 0, "rgb:0/0/0"), kAttributes}, "abxy\r"},
-        {"other sequences: keys", "\x1b[12;5R\x1b]52;c;aGk=\x07\x1b[A\x1bOP", {},
-         "\x1b[12;5R\x1b[A\x1bOP"},
+        {"key sequences kept, other sequences dropped",
+         "\x1b[12;5R\x1b]52;c;aGk=\x07\x1b[A\x1b[>41;330;0c\x1bOP\x1b[1;5C", {},
+         "\x1b[A\x1bOP\x1b[1;5C"},
+        {"NULs and broken bytes are no keys", std::string("a\0\x80\xff" "b", 5), {}, "ab"},
+        {"8-bit forms: CSI 9Bh, OSC 9Dh, ST 9Ch, DCS 90h",
+         "\x9d" "4;1;rgb:ff/00/00\x9c\x90" "1$r0m\x9c\x9b?64;1c\x9d" "11;rgb:0/0/0\x1b\\",
+         {Colour(kSlot, 1, "rgb:ff/00/00"), kAttributes, Colour(kBackground, kNoSlot, "rgb:0/0/0")}},
+        {"a reply longer than is kept: consumed whole, none of it typed",
+         "\x1b]4;1;" + std::string(300, 'x') + ";echo PWNED\n\x1b\\\x1b[?1c", {kAttributes}},
+        {"a secondary Device Attributes reply closes nothing", "\x1b[>1;95;0c", {}},
         {"ended by a lone ESC (urxvt)", "\x1b]4;2;rgb:00/ff/00\x1b\x1b[?1;2c",
          {Colour(kSlot, 2, "rgb:00/ff/00"), kAttributes}},
         {"not a colour text", "\x1b]4;1;#ff0000\x1b\\\x1b]4;1;rgb:ff/00\x07", {}},
@@ -88,6 +96,18 @@ TEST(TerminalReplyReader, AReplyCutAnywhereIsReadWhenItsRestComes) {
                 << "ended by " << ending.size() << " bytes, cut at " << cut;
         }
     }
+}
+
+TEST(TerminalReplyReader, AReplyWithoutEndIsConsumedInPiecesAndNoneOfItIsTyped) {
+    TerminalReplyReader reader;
+    EXPECT_TRUE(reader.Feed("\x1b]4;1;rgb:").empty());
+    for (int piece = 0; piece < 800; ++piece) {
+        EXPECT_TRUE(reader.Feed(std::string(255, 'y') + "\n").empty());
+        ASSERT_TRUE(reader.InReply());
+    }
+    EXPECT_FALSE(reader.Typing());
+    EXPECT_EQ(reader.Feed("\x07z"), std::vector<TerminalReply>{});
+    EXPECT_EQ(reader.TakeTyped(), "z");
 }
 
 TEST(TerminalReplyReader, GarbageWithoutEndDoesNotHoldUpLaterReplies) {

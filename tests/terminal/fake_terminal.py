@@ -50,34 +50,73 @@ START_FOREGROUND = "rgb:d0d0/d0d0/d0d0"
 START_BACKGROUND = "rgb:1818/1818/1818"
 
 
+KINDS_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "terminal_kinds.txt")
+TERMINATORS = {"ST": ST, "BEL": BEL, "ESC": ESC}
+
+
 @dataclasses.dataclass
 class Kind:
-    """How a terminal answers. colour_replies: "indexed" (ESC ] 4 ; n ; rgb:... as xterm),
-    "indexless" (ESC ] 4 ; rgb:...), "set-only" (only slots set since the start, as tmux), or
-    "none". terminator ends each colour reply: ST, BEL, or a lone ESC (urxvt). answers_da1: whether
-    Device Attributes requests are answered. delay: seconds between a question and its answer.
-    garbage: bytes sent before each Device Attributes reply."""
+    """How a terminal answers: the keys of terminal_kinds.txt, which says what each means (the
+    C++ fake terminal reads the same file)."""
     name: str
-    colour_replies: str = "indexed"
-    default_replies: bool = True
-    terminator: bytes = ST
+    names_slots: bool = True
+    answers_unset_slots: bool = True
+    answers_slots: bool = True
+    answers_defaults: bool = True
+    defaults_late: bool = False
+    shows_sets: bool = True
     answers_da1: bool = True
-    delay: float = 0.0
+    terminator: bytes = ST
+    eight_bit: bool = False
     garbage: bytes = b""
+    unending: bytes = b""
+    half_answers: bool = False
+    reversed: bool = False
+    delay: float = 0.0
+    prompt_questions: int = 0
+    shows_unknown_osc_ending: bool = False
 
     def __repr__(self):
         return self.name
 
 
-XTERM = Kind("xterm")
-XTERM_BEL = Kind("xterm-bel", terminator=BEL)
-TMUX = Kind("tmux", colour_replies="set-only")
-INDEXLESS = Kind("indexless", colour_replies="indexless")
-NO_COLOURS = Kind("no-colours", colour_replies="none", default_replies=False)
-URXVT = Kind("urxvt", terminator=ESC)
-SILENT = Kind("silent", colour_replies="none", default_replies=False, answers_da1=False)
+def _value(field, text):
+    if field.type is bool:
+        return {"yes": True, "no": False}[text]
+    if field.type is bytes:
+        return TERMINATORS[text] if field.name == "terminator" else text.encode(
+            "latin-1").decode("unicode_escape").encode("latin-1")
+    return field.type(text)
+
+
+def _kinds():
+    fields = {field.name: field for field in dataclasses.fields(Kind)}
+    kinds = {}
+    with open(KINDS_FILE) as table:
+        for line in table:
+            words = line.split()
+            if not words or words[0].startswith("#"):
+                continue
+            settings = dict(word.split("=", 1) for word in words[1:])
+            kinds[words[0]] = Kind(words[0], **{key: _value(fields[key], value)
+                                                for key, value in settings.items()})
+    return kinds
+
+
+KINDS = _kinds()
+XTERM = KINDS["xterm"]
+XTERM_BEL = KINDS["xterm-bel"]
+TMUX = KINDS["tmux"]
+INDEXLESS = KINDS["indexless"]
+NO_COLOURS = KINDS["no-colours"]
+URXVT = KINDS["urxvt"]
+URXVT_RESETS = KINDS["urxvt-resets"]
+SILENT = KINDS["silent"]
 # Replies that cannot be read: a colour that is not one, an OSC nobody asked, one cut short.
-GARBAGE = Kind("garbage", garbage=b"\x1b]4;0;rgb:zz/zz/zz\x07\x1b]11;\xff\xfe\x1b\\\x1b]4;1")
+GARBAGE = KINDS["garbage"]
+EIGHT_BIT = KINDS["eight-bit"]
+# Answers the slots at once, and the set probe's read-back and what follows it late.
+SLOTS_AT_ONCE = 32
 
 
 def delayed(kind, seconds):
@@ -90,14 +129,21 @@ class Action:
     first question has come), "drawn" (textpal wrote something other than questions after them),
     "stopped" (textpal stopped, Ctrl-Z), or bytes that textpal's output contains (looked for after
     the questions), "raw" (after that, the program has put the terminal in raw mode to read
-    keys). Then keys are typed, a signal is sent to textpal's process group, the terminal
-    hangs up, or "fg" continues a stopped textpal in the foreground."""
+    keys). Then keys are typed (after seconds later, when after is given; so for "fg"), the
+    terminal's output is suspended as Ctrl-S does (suspend_output; the action goes on once
+    textpal is held up in a write), a signal (or a tuple of them, in turn) is sent to textpal's
+    process group, the terminal hangs up, or "fg" continues a stopped textpal in the foreground.
+    after_stops: how many times textpal must have stopped first (bytes are then looked for in
+    what came after the last stop); at a stop, the first "stopped" action not done acts."""
 
     when: object
     keys: bytes = None
     signal_number: int = None
     hangup: bool = False
     fg: bool = False
+    after: float = 0.0
+    after_stops: int = 0
+    suspend_output: bool = False
     done: bool = False
 
 
@@ -109,7 +155,7 @@ class Run:
     colours); stopped_by (the signal that stopped a job nobody continued, which was then
     killed); reads, writes (how many read and write calls textpal made in all) and bytes_written;
     rendition_plain_at_end; questions (how many colour questions and Device Attributes
-    requests textpal wrote)."""
+    requests textpal wrote); shown_backslashes (what an OSC ending left on the screen); stops."""
 
 
 CANNOT_HIDE_DEV_TTY = 125
@@ -122,6 +168,16 @@ def _hide_dev():
     return (libc.unshare(clone_newns) == 0 and
             libc.mount(b"none", b"/", None, ms_rec | ms_private, None) == 0 and
             libc.mount(b"tmpfs", b"/dev", b"tmpfs", 0, None) == 0)
+
+
+def _writing(pid):
+    """Whether a process is waiting in a write (system call 1 on x86-64, 64 on arm64)."""
+    try:
+        with open("/proc/%d/syscall" % pid) as call:
+            number = call.read().split()[0]
+    except (OSError, IndexError):
+        return False
+    return number in ("1", "64")
 
 
 def _termios_of(fd):
@@ -141,7 +197,7 @@ class Terminal:
 
     def __init__(self, program, kind=XTERM, layout="foreground", environment=None,
                  ignore_hangup=False, keys_before=b"", output_file=None, changed_slots=None,
-                 hide_dev_tty=False, columns=80, rows=25):
+                 hide_dev_tty=False, columns=80, rows=25, stdin_null=False):
         self.program = program
         self.kind = kind
         self.layout = layout
@@ -155,6 +211,7 @@ class Terminal:
         self.rows = rows
         self.output_file = output_file
         self.hide_dev_tty = hide_dev_tty
+        self.stdin_null = stdin_null
         self.slots = list(START_SLOTS)
         for slot, colour in (changed_slots or {}).items():
             self.slots[slot] = colour
@@ -171,16 +228,20 @@ class Terminal:
     def _colour_reply(self, code, slot):
         kind = self.kind
         if code == 4:
-            if kind.colour_replies == "none":
+            if not kind.answers_slots:
                 return b""
-            if kind.colour_replies == "set-only" and slot not in self.set_slots:
+            if not kind.answers_unset_slots and slot not in self.set_slots:
                 return b""
-            body = ("4;%d;%s" % (slot, self.slots[slot]) if kind.colour_replies != "indexless"
-                    else "4;%s" % self.slots[slot])
+            colour = self.slots[slot]
+            if kind.half_answers and slot % 2 == 1:
+                colour = colour[:-2]
+            body = "4;%d;%s" % (slot, colour) if kind.names_slots else "4;%s" % colour
         else:
-            if not kind.default_replies:
+            if not kind.answers_defaults:
                 return b""
             body = "%d;%s" % (code, self.foreground if code == 10 else self.background)
+        if kind.eight_bit:
+            return b"\x9d" + body.encode() + b"\x9c"
         return b"\x1b]" + body.encode() + kind.terminator
 
     def _osc(self, body):
@@ -194,12 +255,16 @@ class Terminal:
                 if value == "?":
                     replies += self._colour_reply(4, slot)
                     self.questions += 1
-                else:
+                elif self.kind.shows_sets:
                     self.slots[slot] = value
                     self.set_slots.add(slot)
         elif code in ("10", "11"):
             if parts[1] == "?":
-                replies += self._colour_reply(int(code), -1)
+                reply = self._colour_reply(int(code), -1)
+                if self.kind.defaults_late:
+                    self.late_replies += reply
+                else:
+                    replies += reply
                 self.questions += 1
             elif code == "10":
                 self.foreground = parts[1]
@@ -219,7 +284,9 @@ class Terminal:
     def _csi(self, parameters, final):
         if final == "c" and parameters in ("", "0"):
             self.questions += 1
-            return (self.kind.garbage + DA1_REPLY) if self.kind.answers_da1 else b""
+            reply = b"\x9b" + DA1_REPLY[2:] if self.kind.eight_bit else DA1_REPLY
+            late, self.late_replies = self.late_replies, b""
+            return (self.kind.garbage + reply + late) if self.kind.answers_da1 else b""
         if final == "m":
             self.plain_rendition = all(p in ("", "0") for p in parameters.split(";"))
         return b""
@@ -250,13 +317,20 @@ class Terminal:
             before = self.questions
             if match.group(1) is not None:
                 replies = self._osc(match.group(1).decode("latin-1"))
+                code = match.group(1).split(b";")[0]
+                if (self.kind.shows_unknown_osc_ending and code in (b"110", b"111") and
+                        match.group(0).endswith(ST)):
+                    self.shown_backslashes += 1
             else:
                 replies = self._csi(match.group(2).decode(), match.group(3).decode())
             if self.questions > before:
                 if self.first_question_at is None:
                     self.first_question_at = time.monotonic()
+                if self.kind.unending and before == 0:
+                    self.answers.append((time.monotonic(), self.kind.unending))
                 if replies:
-                    self.answers.append((time.monotonic() + self.kind.delay, replies))
+                    delay = 0 if self.questions <= self.kind.prompt_questions else self.kind.delay
+                    self.answers.append((time.monotonic() + delay, replies))
             else:
                 other = True
             at = match.end()
@@ -268,11 +342,18 @@ class Terminal:
     def run(self, arguments, actions=()):
         master, slave = os.openpty()
         termios.tcsetwinsize(slave, (self.rows, self.columns))
+        if self.kind.reversed:
+            raise NotImplementedError("replies in reverse order are played by the C++ fake only")
         self.output = b""
         self.pending = b""
+        self.late_replies = b""
         self.questions = 0
         self.first_question_at = None
         self.answers = []  # (when, bytes)
+        self.typing = b""  # for the terminal's input, written as it takes it
+        self.shown_backslashes = 0
+        stop_offsets = []
+        fg_at = []  # when "fg" is due
         result = Run()
         result.modes_before = _termios_of(slave)
         result.colours_before = self.colours()
@@ -284,6 +365,7 @@ class Terminal:
         control_read, control_write = os.pipe()
         if self.keys_before:
             os.write(master, self.keys_before)
+        os.set_blocking(master, False)
         shell = os.fork()
         if shell == 0:
             try:
@@ -317,16 +399,30 @@ class Terminal:
             action.done = True
             nonlocal hung_up
             if action.keys is not None and not hung_up:
-                os.write(master, action.keys)
+                if action.after:
+                    self.answers.append((time.monotonic() + action.after, action.keys))
+                else:
+                    self.typing += action.keys
+                    self._type(master)
+            if action.suspend_output:
+                termios.tcflow(slave, termios.TCOOFF)
+                while not _writing(textpal):
+                    if time.monotonic() > guard:
+                        raise AssertionError("textpal never waited in a write")
+                    time.sleep(0.01)
             if action.signal_number is not None:
-                try:
-                    os.killpg(textpal, action.signal_number)
-                except ProcessLookupError:
-                    pass
+                numbers = action.signal_number
+                for number in numbers if isinstance(numbers, tuple) else (numbers,):
+                    try:
+                        os.killpg(textpal, number)
+                    except ProcessLookupError:
+                        pass
             if action.hangup and not hung_up:
                 os.close(master)
                 hung_up = True
-            if action.fg:
+            if action.fg and action.after:
+                fg_at.append(time.monotonic() + action.after)
+            elif action.fg:
                 os.write(control_write, b"fg\n")
 
         def read_master(wait):
@@ -353,7 +449,10 @@ class Terminal:
                                 act(action)
                     for action in actions:
                         if isinstance(action.when, bytes) and not action.done:
-                            after = self.output.find(b"\x1b[c", 0)
+                            if action.after_stops > len(stop_offsets):
+                                continue
+                            after = (stop_offsets[action.after_stops - 1] if action.after_stops
+                                     else self.output.find(b"\x1b[c", 0))
                             if after >= 0 and self.output.find(action.when, after) >= 0:
                                 act(action)
 
@@ -365,18 +464,24 @@ class Terminal:
                 os.waitpid(shell, 0)
                 raise AssertionError("textpal did not end within %d s; output: %r"
                                      % (RUN_GUARD_SECONDS, self.output[-400:]))
+            for when in [when for when in fg_at if when <= now]:
+                fg_at.remove(when)
+                os.write(control_write, b"fg\n")
             due = [a for a in self.answers if a[0] <= now]
             for answer in due:
                 self.answers.remove(answer)
                 if not hung_up:
-                    os.write(master, answer[1])
+                    self.typing += answer[1]
+            if not hung_up:
+                self._type(master)
             raw = [a for a in actions if a.when == "raw" and not a.done]
             if raw and drawn and not termios.tcgetattr(slave)[3] & termios.ICANON:
                 for action in raw:
                     act(action)
-            wait = min([a[0] for a in self.answers] + [now + (0.02 if raw else 0.5)]) - now
+            wait = min([a[0] for a in self.answers] + fg_at + [now + (0.02 if raw else 0.5)]) - now
             watched = [events_read] + ([] if hung_up else [master])
-            ready = select.select(watched, [], [], max(wait, 0))[0]
+            writable = [master] if self.typing and not hung_up else []
+            ready = select.select(watched, writable, [], max(wait, 0))[0]
             if master in ready and not hung_up:
                 read_master(0)
             if events_read in ready:
@@ -388,11 +493,12 @@ class Terminal:
                     if word == b"stopped":
                         read_master(0.2)
                         result.output_at_stop = len(self.output)
+                        stop_offsets.append(len(self.output))
                         result.colours_while_stopped = self.colours()
                         result.modes_while_stopped = _termios_of(slave)
                         waiting = [a for a in actions if a.when == "stopped" and not a.done]
-                        for action in waiting:
-                            act(action)
+                        if waiting:
+                            act(waiting[0])
                         if not waiting:
                             # Stopped with nobody to continue it (a job in the background that
                             # touched the terminal): the run ends here.
@@ -411,11 +517,13 @@ class Terminal:
                 if not chunk and status is None:
                     raise AssertionError("the shell ended without textpal's status")
         os.waitpid(shell, 0)
+        if any(action.suspend_output and action.done for action in actions):
+            termios.tcflow(slave, termios.TCOON)
         # Answers still owed reach the terminal's input after the end, as a slow terminal's do.
         for when, replies in sorted(self.answers):
             if not hung_up:
                 time.sleep(max(0, when - time.monotonic()))
-                os.write(master, replies)
+                self.typing += replies
         read_master(0.1)
         result.status = status
         result.output = self.output
@@ -423,25 +531,38 @@ class Terminal:
         result.modes_after = _termios_of(slave) if not hung_up else None
         result.colours_after = self.colours()
         result.rendition_plain_at_end = self.plain_rendition
-        result.left_for_shell = b"" if hung_up else self._unread(slave)
+        result.shown_backslashes = self.shown_backslashes
+        result.stops = len(stop_offsets)
+        result.left_for_shell = b"" if hung_up else self._unread(slave, master)
         for fd in (slave, events_read, control_write) + (() if hung_up else (master,)):
             os.close(fd)
         return result
 
-    @staticmethod
-    def _unread(slave):
-        """What the shell would read next: the terminal's input, read without waiting."""
+    def _type(self, master):
+        """Writes what is for the terminal's input, as much as it takes now."""
+        while self.typing:
+            try:
+                written = os.write(master, self.typing)
+            except BlockingIOError:
+                return
+            self.typing = self.typing[written:]
+
+    def _unread(self, slave, master):
+        """What the shell would read next: the terminal's input, and what the terminal still had
+        for it, read without waiting."""
         modes = termios.tcgetattr(slave)
         modes[3] &= ~(termios.ICANON | termios.ECHO)
         modes[6][termios.VMIN] = 0
         modes[6][termios.VTIME] = 0
         termios.tcsetattr(slave, termios.TCSANOW, modes)
-        left = b""
+        left = []
         while True:
-            chunk = os.read(slave, 4096)
-            if not chunk:
-                return left
-            left += chunk
+            self._type(master)
+            if not select.select([slave], [], [], 0 if not self.typing else 0.1)[0]:
+                if not self.typing:
+                    return b"".join(left)
+                continue
+            left.append(os.read(slave, 65536))
 
     def _shell(self, slave, events, control, arguments):
         """The session leader: starts textpal as a job, waits for it as a shell does."""
@@ -464,6 +585,9 @@ class Terminal:
                           signal.SIG_IGN if self.ignore_hangup else signal.SIG_DFL)
             for fd in (0, 1, 2):
                 os.dup2(slave, fd)
+            if self.stdin_null:
+                null = os.open("/dev/null", os.O_RDONLY)
+                os.dup2(null, 0)
             if self.output_file is not None:
                 output = os.open(self.output_file, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o600)
                 os.dup2(output, 1)
@@ -493,7 +617,7 @@ class Terminal:
             if os.WIFSTOPPED(status):
                 os.tcsetpgrp(slave, os.getpgrp())
                 os.write(events, b"stopped %d\n" % os.WSTOPSIG(status))
-                os.read(control, 16)  # "fg"
+                os.read(control, 3)  # "fg\n"
                 os.tcsetpgrp(slave, child)
                 os.killpg(child, signal.SIGCONT)
                 continue

@@ -32,6 +32,8 @@ class EveryKindOfTerminal(unittest.TestCase):
         (ft.NO_COLOURS, VGA_BLUE),
         (ft.URXVT, TERMINAL_BLUE),
         (ft.SILENT, VGA_BLUE),
+        (ft.EIGHT_BIT, TERMINAL_BLUE),
+        (ft.delayed(ft.XTERM, 0.6), TERMINAL_BLUE),
     ]
 
     def test_reads_what_the_terminal_tells_and_leaves_it_as_it_was(self):
@@ -73,8 +75,9 @@ class ColoursOnTheTerminal(unittest.TestCase):
                 self.assertNotIn(b"\x1b]4;4;rgb", run.output)
 
     def test_answers_later_than_the_time_limit_are_not_taken(self):
-        # The limit is 1 second: answers that come 1.5 seconds after each question are too late,
-        # and the run is on the emulated VGA.
+        # The limit is 1 second a round of questions: answers that come 0.6 seconds after each
+        # question are taken (above), 1.5 seconds after are too late, and the run is on the
+        # emulated VGA.
         run = ft.Terminal(TEXTPAL, ft.delayed(ft.XTERM, 1.5)).run(["/R", "1"])
         self.assertEqual(run.status, ("exit", 0))
         self.assertEqual(colour_read(run), VGA_BLUE)

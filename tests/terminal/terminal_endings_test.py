@@ -12,6 +12,7 @@ import fake_terminal as ft
 
 TEXTPAL = os.environ["TEXTPAL"]
 MID_FADE = b"\x1b]11;rgb:"  # the fade darkens the default background: the fade is under way
+VGA_BLUE = b"0x00 0x00 0x2A"  # /R 1 on the emulated VGA: the run's output is out
 
 
 class SignalsDuringAFade(unittest.TestCase):
@@ -43,11 +44,27 @@ class SignalsDuringTheQuestions(unittest.TestCase):
                 self.assertEqual(run.modes_after, run.modes_before)
 
     def test_ctrl_c_ends_the_run_with_255_before_the_program_runs(self):
-        run = ft.Terminal(TEXTPAL, ft.SILENT).run(
-            ["/W", "1", "63", "0", "0", "/F", "0"], [ft.Action("questions", keys=b"\x03")])
-        self.assertEqual(run.status, ("exit", 255))
-        self.assertEqual(run.modes_after, run.modes_before)
-        self.assertNotIn(b"\x1b[2J", run.output, "the fade ran")
+        # /R reads no key: it would run on to exit 0 if the run went on.
+        for arguments in (["/W", "1", "63", "0", "0", "/F", "0"], ["/R", "1"]):
+            with self.subTest(arguments=arguments):
+                run = ft.Terminal(TEXTPAL, ft.SILENT).run(
+                    arguments, [ft.Action("questions", keys=b"\x03")])
+                self.assertEqual(run.status, ("exit", 255))
+                self.assertEqual(run.modes_after, run.modes_before)
+                self.assertNotIn(b"0x", run.output, "the program ran")
+
+    def test_a_signal_during_the_set_probe_puts_the_probed_slot_back(self):
+        # The slots are answered at once, the probe's read-back 0.8 s late: the signal comes
+        # while the probed slot holds its changed colour.
+        late = ft.delayed(ft.XTERM, 0.8)
+        late.prompt_questions = ft.SLOTS_AT_ONCE
+        for signal_number in (signal.SIGTERM, signal.SIGHUP):
+            with self.subTest(signal=signal_number):
+                run = ft.Terminal(TEXTPAL, late).run(
+                    ["/R", "1"], [ft.Action(b";rgb:", signal_number=signal_number)])
+                self.assertEqual(run.status, ("signal", signal_number))
+                self.assertEqual(run.colours_after, run.colours_before)
+                self.assertEqual(run.modes_after, run.modes_before)
 
 
 class ASignalWhileAProgramReadsKeys(unittest.TestCase):
@@ -97,6 +114,67 @@ class CtrlZ(unittest.TestCase):
         self.assertEqual(run.status, ("exit", 0))
         self.assertIsNotNone(run.modes_while_stopped, "not stopped")
         self.assertEqual(run.modes_while_stopped, run.modes_before)
+        self.assertEqual(run.modes_after, run.modes_before)
+
+
+class CtrlZWhileAnswersAreOwed(unittest.TestCase):
+    # The stop waits until the answers owed are in, so that none is left for the shell (nor
+    # echoed on the screen) while textpal is stopped.
+    def test_no_reply_reaches_the_shell_whatever_the_moment_of_the_stop(self):
+        late = ft.delayed(ft.XTERM, 1.5)
+        late_probe = ft.delayed(ft.XTERM, 1.5)
+        late_probe.prompt_questions = ft.SLOTS_AT_ONCE
+        cases = [("questions of a terminal answering 1.5 s late", late, "questions"),
+                 ("set probe answered 1.5 s late", late_probe, b";rgb:"),
+                 ("wait for the late answers", late_probe, VGA_BLUE)]
+        for name, kind, moment in cases:
+            with self.subTest(moment=name):
+                # The user types "fg" a while later: the answers have all come by then.
+                run = ft.Terminal(TEXTPAL, kind).run(
+                    ["/R", "1"], [ft.Action(moment, keys=b"\x1a"),
+                                  ft.Action("stopped", fg=True, after=2.5)])
+                self.assertEqual(run.status, ("exit", 0))
+                self.assertEqual(run.stops, 1)
+                self.assertEqual(run.modes_while_stopped, run.modes_before)
+                self.assertNotIn(b"^[", run.output, "a reply echoed on the screen")
+                self.assertEqual(run.left_for_shell, b"")
+
+
+class TheTerminalsOutputStopped(unittest.TestCase):
+    def test_sigterm_or_sighup_ends_the_run_while_a_write_waits_for_ctrl_q(self):
+        # The terminal's output is suspended as Ctrl-S does, mid-fade; the signal comes once
+        # textpal waits in a write. The run must end at once, not at Ctrl-Q (the test's guard).
+        for signal_number in (signal.SIGTERM, signal.SIGHUP):
+            with self.subTest(signal=signal_number):
+                run = ft.Terminal(TEXTPAL, ft.XTERM).run(
+                    ["/F", "5"],
+                    [ft.Action(MID_FADE, suspend_output=True, signal_number=signal_number)])
+                self.assertEqual(run.status, ("signal", signal_number))
+                self.assertEqual(run.modes_after, run.modes_before)
+
+
+class SignalsTogether(unittest.TestCase):
+    def test_a_second_ctrl_z_stops_the_run_as_the_first_did(self):
+        run = ft.Terminal(TEXTPAL, ft.XTERM).run(
+            ["/F", "1"], [ft.Action(MID_FADE, keys=b"\x1a"), ft.Action("stopped", fg=True),
+                          ft.Action(MID_FADE, keys=b"\x1a", after_stops=1),
+                          ft.Action("stopped", fg=True)])
+        self.assertEqual(run.status, ("exit", 0))
+        self.assertEqual(run.stops, 2)
+        self.assertEqual(run.colours_while_stopped, run.colours_before)
+        self.assertEqual(run.modes_while_stopped, run.modes_before)
+        self.assertEqual(run.colours_after, run.colours_before)
+
+    def test_signals_that_come_together_are_handled_one_at_a_time(self):
+        # SIGHUP and SIGTERM sent to a stopped run, which then goes on: the stop's handler ends
+        # first, then SIGHUP's (the lower number comes first) puts the terminal back and ends
+        # the run, SIGTERM waiting meanwhile.
+        run = ft.Terminal(TEXTPAL, ft.XTERM).run(
+            ["/F", "1"], [ft.Action(MID_FADE, keys=b"\x1a"),
+                          ft.Action("stopped", signal_number=(signal.SIGTERM, signal.SIGHUP),
+                                    fg=True)])
+        self.assertEqual(run.status, ("signal", signal.SIGHUP))
+        self.assertEqual(run.colours_after, run.colours_before)
         self.assertEqual(run.modes_after, run.modes_before)
 
 

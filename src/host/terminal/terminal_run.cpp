@@ -65,12 +65,17 @@ public:
     void Flush(const std::string& last = "") {
         pending_ += last;
         if (pending_.empty()) return;
-        const SignalsHeld held;
+        {
+            // What a signal puts back covers what is about to be written; the write itself is
+            // not held up against signals, so that one ends the run even while the terminal's
+            // output is stopped (Ctrl-S).
+            const SignalsHeld held;
+            terminal_restore::SetTexts(terminalFd_, palette_.PutBackText(), palette_.ResumeText());
+        }
         terminal_ << pending_;
         terminal_.flush();
         pending_.clear();
         placeSent_ = last;
-        terminal_restore::SetTexts(terminalFd_, palette_.PutBackText(), palette_.ResumeText());
     }
 
 private:

@@ -12,9 +12,6 @@
 
 namespace {
 
-constexpr char kEsc = '\x1B';
-constexpr char kBel = '\x07';
-
 // The scan codes of the US layout's keys for the characters 20h-7Eh, the character with and
 // without Shift on the same key.
 constexpr std::array<uint8_t, 0x5F> kScanCodes = {
@@ -172,128 +169,90 @@ std::optional<uint16_t> CsiKey(std::string_view parameterBytes, char final) {
     const unsigned modifiers = ModifiersOf(*parameters);
     if (final == '~') return TildeKey(parameters->front(), modifiers);
     if (final == 'Z' && parameterBytes.empty()) return 0x0F00;  // Shift-Tab
+    // With a modifier the first parameter is 1: "CSI 12 ; 5 R" is a cursor position report.
+    if (parameters->front() > 1) return std::nullopt;
     if (const auto key = CursorOrFunctionKey(final)) return WithModifiers(*key, modifiers);
     return std::nullopt;
 }
 
-// What one step of the decoder found at the start of the input.
-struct Step {
-    enum class Result { Key, CtrlBreak, Dropped, Unfinished } result;
-    size_t length;  // bytes the step takes
-    uint16_t word;
-};
-
-Step KeyStep(size_t length, uint16_t word) { return {Step::Result::Key, length, word}; }
-Step Dropped(size_t length) { return {Step::Result::Dropped, length, 0}; }
-constexpr Step kUnfinished = {Step::Result::Unfinished, 0, 0};
-
-// A UTF-8 character: the key of its code page 437 code (scan code 0, as the PC gives a
-// character typed with Alt and the keypad), or dropped when code page 437 lacks it.
-Step Utf8Step(std::string_view input) {
-    const uint8_t lead = static_cast<uint8_t>(input[0]);
-    const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-    if (length == 1) return Dropped(1);  // a continuation byte alone
-    if (input.size() < length) return kUnfinished;
-    const std::string code = Cp437FromUtf8(input.substr(0, length));
-    if (code.size() != 1 || code[0] == '?') return Dropped(length);
-    return KeyStep(length, static_cast<uint8_t>(code[0]));
-}
-
-// A control string (OSC, DCS, APC, PM, SOS: a terminal's reply, not a key), to its BEL or ST.
-Step StringStep(std::string_view input) {
-    for (size_t i = 2; i < input.size(); ++i) {
-        if (input[i] == kBel) return Dropped(i + 1);
-        if (input[i] == kEsc) {
-            if (i + 1 == input.size()) return kUnfinished;
-            return Dropped(input[i + 1] == '\\' ? i + 2 : i);
-        }
-    }
-    return kUnfinished;
-}
-
-// CSI: parameter bytes 30h-3Fh, intermediate bytes 20h-2Fh, a final byte 40h-7Eh. The Linux
-// console sends F1-F5 as "ESC [ [ A" to "ESC [ [ E".
-Step CsiStep(std::string_view input) {
-    if (input.size() > 2 && input[2] == '[') {
-        if (input.size() < 4) return kUnfinished;
-        if (input[3] >= 'A' && input[3] <= 'E') return KeyStep(4, kNamed[kF1 + (input[3] - 'A')].plain);
-        return Dropped(4);
-    }
-    size_t i = 2;
-    while (i < input.size() && input[i] >= 0x30 && input[i] <= 0x3F) ++i;
-    const size_t parametersEnd = i;
-    while (i < input.size() && input[i] >= 0x20 && input[i] <= 0x2F) ++i;
-    if (i == input.size()) return kUnfinished;
-    if (input[i] < 0x40 || input[i] > 0x7E) return Dropped(i);  // broken off: drop what came
-    if (i != parametersEnd) return Dropped(i + 1);             // intermediates: no key
-    const auto key = CsiKey(input.substr(2, parametersEnd - 2), input[i]);
-    return key ? KeyStep(i + 1, *key) : Dropped(i + 1);
+// The Linux console sends F1-F5 as "ESC [ [ A" to "ESC [ [ E".
+std::optional<uint16_t> ConsoleFunctionKey(char final) {
+    if (final < 'A' || final > 'E') return std::nullopt;
+    return kNamed[kF1 + (final - 'A')].plain;
 }
 
 // SS3: "ESC O" and a final byte, in application cursor mode and for F1-F4; a modifier may
 // stand between them ("ESC O 5 P", "ESC O 1;5 P"). "ESC O M" is the keypad's Enter.
-Step Ss3Step(std::string_view input) {
-    size_t i = 2;
-    while (i < input.size() && ((input[i] >= '0' && input[i] <= '9') || input[i] == ';')) ++i;
-    if (i == input.size()) return kUnfinished;
-    const auto parameters = Parameters(input.substr(2, i - 2));
-    if (!parameters || parameters->size() > 2) return Dropped(i + 1);
+std::optional<uint16_t> Ss3Key(std::string_view parameterBytes, char final) {
+    const auto parameters = Parameters(parameterBytes);
+    if (!parameters || parameters->size() > 2) return std::nullopt;
     const unsigned modifier = parameters->back();
     const unsigned modifiers = modifier >= 1 ? modifier - 1 : 0;
-    if (input[i] == 'M') return KeyStep(i + 1, 0x1C0D);
-    if (const auto key = CursorOrFunctionKey(input[i])) {
-        return KeyStep(i + 1, WithModifiers(*key, modifiers));
-    }
-    return Dropped(i + 1);
+    if (final == 'M') return 0x1C0D;
+    if (const auto key = CursorOrFunctionKey(final)) return WithModifiers(*key, modifiers);
+    return std::nullopt;
 }
 
-Step EscapeStep(std::string_view input, bool idle) {
-    if (input.size() == 1) return idle ? KeyStep(1, 0x011B) : kUnfinished;
-    const char next = input[1];
-    switch (next) {
-    case '[': return CsiStep(input);
-    case 'O': return Ss3Step(input);
-    case ']':
-    case 'P':
-    case '_':
-    case '^':
-    case 'X': return StringStep(input);
-    case kEsc: return KeyStep(1, 0x011B);  // Esc, then whatever the second one starts
-    default: break;
-    }
-    if (static_cast<uint8_t>(next) >= 0x80) {
-        const Step character = Utf8Step(input.substr(1));
-        return character.result == Step::Result::Unfinished ? kUnfinished
-                                                            : Dropped(1 + character.length);
-    }
-    if (const auto key = AltKey(next)) return KeyStep(2, *key);
-    return Dropped(2);
-}
-
-Step NextStep(std::string_view input, bool idle) {
-    const char first = input[0];
-    if (first == kEsc) return EscapeStep(input, idle);
-    if (first == '\x03') return {Step::Result::CtrlBreak, 1, 0};
-    if (static_cast<uint8_t>(first) >= 0x80) return Utf8Step(input);
-    return KeyStep(1, PlainKey(first));
+// A UTF-8 character: the key of its code page 437 code (scan code 0, as the PC gives a
+// character typed with Alt and the keypad), or nothing when code page 437 lacks it.
+std::optional<uint16_t> CharacterKey(std::string_view bytes) {
+    if (bytes.size() == 1) return PlainKey(bytes[0]);
+    const std::string code = Cp437FromUtf8(bytes);
+    if (code.size() != 1 || code[0] == '?') return std::nullopt;
+    return static_cast<uint8_t>(code[0]);
 }
 
 }  // namespace
 
-DecodedKeys DecodeTerminalKeys(std::string_view input, bool idle) {
-    DecodedKeys decoded{{}, 0};
-    while (decoded.consumed < input.size()) {
-        Step step = NextStep(input.substr(decoded.consumed), idle);
-        if (step.result == Step::Result::Unfinished) {
-            if (!idle) break;
-            step = Dropped(input.size() - decoded.consumed);
-        }
-        if (step.result == Step::Result::Key) {
-            decoded.keys.push_back({TypedKey::Kind::Key, step.word});
-        } else if (step.result == Step::Result::CtrlBreak) {
-            decoded.keys.push_back({TypedKey::Kind::CtrlBreak, 0});
-        }
-        decoded.consumed += step.length;
+std::optional<TypedKey> KeyOf(const InputToken& token) {
+    using Kind = InputToken::Kind;
+    auto key = [](std::optional<uint16_t> word) -> std::optional<TypedKey> {
+        if (!word) return std::nullopt;
+        return TypedKey{TypedKey::Kind::Key, *word};
+    };
+    switch (token.kind) {
+    case Kind::kCharacter: return key(CharacterKey(token.bytes));
+    case Kind::kControl:
+        if (token.bytes[0] == '\x03') return TypedKey{TypedKey::Kind::CtrlBreak, 0};
+        return key(PlainKey(token.bytes[0]));
+    case Kind::kEscape: return key(0x011B);
+    case Kind::kAlt:
+        return token.bytes.size() == 2 ? key(AltKey(token.bytes[1])) : std::nullopt;
+    case Kind::kCsi:
+        if (token.cut || !token.intermediates.empty()) return std::nullopt;
+        if (token.parameters == "[") return key(ConsoleFunctionKey(token.final));
+        return key(CsiKey(token.parameters, token.final));
+    case Kind::kSs3:
+        if (token.cut) return std::nullopt;
+        return key(Ss3Key(token.parameters, token.final));
+    case Kind::kString:
+    case Kind::kDropped: break;
     }
-    return decoded;
+    return std::nullopt;
+}
+
+bool IsTypedKey(const InputToken& token) {
+    switch (token.kind) {
+    case InputToken::Kind::kCharacter:
+    case InputToken::Kind::kEscape:
+    case InputToken::Kind::kAlt: return true;
+    case InputToken::Kind::kControl: return token.bytes[0] != '\0';
+    case InputToken::Kind::kCsi:
+    case InputToken::Kind::kSs3: return KeyOf(token).has_value();
+    case InputToken::Kind::kString:
+    case InputToken::Kind::kDropped: break;
+    }
+    return false;
+}
+
+std::vector<TypedKey> KeyDecoder::Feed(std::string_view bytes) { return Keys(input_.Feed(bytes)); }
+
+std::vector<TypedKey> KeyDecoder::EndPending() { return Keys(input_.EndPending()); }
+
+std::vector<TypedKey> KeyDecoder::Keys(const std::vector<InputToken>& tokens) {
+    std::vector<TypedKey> keys;
+    for (const InputToken& token : tokens) {
+        if (const auto typed = KeyOf(token)) keys.push_back(*typed);
+    }
+    return keys;
 }

@@ -1,15 +1,19 @@
 // SPDX-License-Identifier: MIT
-// Keys typed on a terminal as a PC keyboard gives them: the bytes a terminal sends for each key
+// Keys typed on a terminal as a PC keyboard gives them: the tokens a terminal sends for each key
 // (characters in UTF-8, control characters, and the escape sequences of xterm, VT terminals and
-// the Linux console) turned into the key words that the keyboard BIOS returns from int 16h
-// function 10h, the scan code in the high byte and the character code in the low byte.
+// the Linux console, in their 7- and 8-bit forms) turned into the key words that the keyboard
+// BIOS returns from int 16h function 10h, the scan code in the high byte and the character code
+// in the low byte. The key table, beside the table of replies (replies.h).
 #pragma once
 
 #include <stddef.h>
 #include <stdint.h>
 
+#include <optional>
 #include <string_view>
 #include <vector>
+
+#include "host/terminal/input/terminal_input.h"
 
 struct TypedKey {
     enum class Kind : uint8_t { Key, CtrlBreak };
@@ -18,15 +22,26 @@ struct TypedKey {
     bool operator==(const TypedKey&) const = default;
 };
 
-struct DecodedKeys {
-    std::vector<TypedKey> keys;
-    size_t consumed;  // bytes of the input taken; the rest is the start of an unfinished key
-};
+// The key a token is: Ctrl-C is Ctrl-Break. A sequence that is no key this table knows, and a
+// character that code page 437 lacks, are no key: they never turn into other keys.
+std::optional<TypedKey> KeyOf(const InputToken& token);
 
-// Decodes the keys at the start of input. A key whose bytes may not all have come yet (an Esc
-// alone at the end, the start of an escape sequence or of a UTF-8 character) is left in the
-// input for the next call, unless idle says that no byte has come for a while: then a lone Esc
-// is the Esc key and an unfinished sequence is dropped. Ctrl-C is Ctrl-Break. A sequence that
-// is no key this decoder knows, and a character that code page 437 lacks, are dropped whole:
-// they never turn into other keys.
-DecodedKeys DecodeTerminalKeys(std::string_view input, bool idle);
+// Whether a token is something the user typed, to be given back to the terminal's input for
+// the shell: a character, a control key (but NUL), Esc, an Alt key or a key sequence of the key
+// table. Replies, sequences no key sends, NULs and broken bytes are not.
+bool IsTypedKey(const InputToken& token);
+
+// The keys in a terminal's bytes, which come in pieces of any size. A key whose bytes may not
+// all have come yet (an Esc alone at the end, the start of an escape sequence or of a UTF-8
+// character) waits for the next piece, or for EndPending once no byte has come for a while:
+// then a lone Esc is the Esc key and an unfinished sequence is dropped.
+class KeyDecoder {
+public:
+    std::vector<TypedKey> Feed(std::string_view bytes);
+    std::vector<TypedKey> EndPending();
+    bool Pending() const { return input_.Pending(); }
+
+private:
+    static std::vector<TypedKey> Keys(const std::vector<InputToken>& tokens);
+    TerminalInput input_;
+};

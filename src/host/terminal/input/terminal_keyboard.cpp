@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "host/terminal/input/keys.h"
 #include "host/terminal/tty/resize_signal.h"
@@ -37,7 +38,8 @@ void TerminalKeyboard::Restore() { raw_.reset(); }
 void TerminalKeyboard::ProgramEnded() {
     Restore();
     started_ = false;
-    pending_.clear();
+    decoder_ = {};
+    decoded_.clear();
 }
 
 bool TerminalKeyboard::ReadUntil(Clock::time_point until) {
@@ -48,7 +50,10 @@ bool TerminalKeyboard::ReadUntil(Clock::time_point until) {
     char bytes[256];
     const ssize_t count = read(fd_, bytes, sizeof bytes);
     if (count > 0) {
-        pending_.append(bytes, static_cast<size_t>(count));
+        const std::string_view read(bytes, static_cast<size_t>(count));
+        for (const TypedKey& key : decoder_.Feed(read)) {
+            decoded_.push_back(key);
+        }
         lastByte_ = Clock::now();
     } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
         ended_ = true;
@@ -58,16 +63,18 @@ bool TerminalKeyboard::ReadUntil(Clock::time_point until) {
 
 // Types what the pending bytes hold; true when that was at least one key or Ctrl-Break.
 bool TerminalKeyboard::TypeDecoded(emu::Machine& pc, bool idle) {
-    const DecodedKeys decoded = DecodeTerminalKeys(pending_, idle);
-    pending_.erase(0, decoded.consumed);
-    for (const TypedKey& key : decoded.keys) {
+    std::vector<TypedKey> keys = std::exchange(decoded_, {});
+    if (idle) {
+        for (const TypedKey& key : decoder_.EndPending()) keys.push_back(key);
+    }
+    for (const TypedKey& key : keys) {
         if (key.kind == TypedKey::Kind::CtrlBreak) {
             pc.PressCtrlBreak();  // typed below as the presses are counted
         } else {
             pc.PushKey(key.word);
         }
     }
-    bool typed = !decoded.keys.empty();
+    bool typed = !keys.empty();
     for (const uint32_t presses = pc.CtrlBreakPresses(); ctrlBreaksSeen_ != presses;
          ++ctrlBreaksSeen_) {
         pc.PushKey(kCtrlBreakKey);
@@ -77,7 +84,7 @@ bool TerminalKeyboard::TypeDecoded(emu::Machine& pc, bool idle) {
 }
 
 bool TerminalKeyboard::Idle() const {
-    return ended_ || (!pending_.empty() && Clock::now() - lastByte_ >= kKeyTime);
+    return ended_ || (decoder_.Pending() && Clock::now() - lastByte_ >= kKeyTime);
 }
 
 void TerminalKeyboard::KeysAsked(emu::Machine& pc) {
@@ -93,7 +100,7 @@ void TerminalKeyboard::TypeKeys(emu::Machine& pc, Clock::time_point until) {
     bool looked = false;  // whether the input was looked at in this call
     while (!TypeDecoded(pc, Idle())) {
         const Clock::time_point now = Clock::now();
-        if (ended_ && pending_.empty()) {
+        if (ended_ && !decoder_.Pending()) {
             // No key will ever come.
             if (now >= nextEndOfInputBreak_) {
                 nextEndOfInputBreak_ = now + kEndOfInputBreakInterval;
@@ -106,8 +113,7 @@ void TerminalKeyboard::TypeKeys(emu::Machine& pc, Clock::time_point until) {
         }
         if (now >= until && looked) return;
         // Wait for a byte; with a key begun, no longer than its bytes may take.
-        const Clock::time_point keyEnd =
-            pending_.empty() ? kUntilAKey : lastByte_ + kKeyTime;
+        const Clock::time_point keyEnd = decoder_.Pending() ? lastByte_ + kKeyTime : kUntilAKey;
         looked = true;
         if (!ReadUntil(std::min(until, keyEnd))) return;
     }

@@ -8,8 +8,9 @@
 
 #include <chrono>
 #include <optional>
-#include <string>
+#include <vector>
 
+#include "host/terminal/input/keys.h"
 #include "host/terminal/tty/raw_mode.h"
 #include "platform/emu/machine.h"
 
@@ -62,7 +63,8 @@ private:
     bool terminal_;
     std::optional<RawMode> raw_;
     bool ended_ = false;
-    std::string pending_;
+    KeyDecoder decoder_;
+    std::vector<TypedKey> decoded_;  // keys read, not yet typed
     Clock::time_point lastByte_;
     uint32_t ctrlBreaksSeen_ = 0;
     bool started_ = false;

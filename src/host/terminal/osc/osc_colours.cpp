@@ -6,6 +6,9 @@ namespace {
 
 const std::string kOsc = "\x1b]";
 const std::string kSt = "\x1b\\";
+// The default colours' resets (OSC 110, 111) end with BEL: rxvt-unicode, which does not know
+// them, ends them at the ESC of ST and shows the backslash after it.
+const std::string kResetEnd = "\x07";
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -78,7 +81,7 @@ std::string SetDefaultColour(bool foreground, const std::string& colourText) {
 }
 
 std::string ResetDefaultColour(bool foreground) {
-    return Osc(foreground ? osc::kResetForegroundColour : osc::kResetBackgroundColour) + kSt;
+    return Osc(foreground ? osc::kResetForegroundColour : osc::kResetBackgroundColour) + kResetEnd;
 }
 
 std::string ResetAllColours() {

@@ -10,6 +10,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <vector>
@@ -17,7 +18,10 @@
 #include "host/terminal/osc/osc_colours.h"
 #include "host/terminal/osc/set_probe.h"
 #include "host/terminal/osc/terminal_replies.h"
+#include "host/terminal/tty/ctrl_break.h"
+#include "host/terminal/tty/ending_signals.h"
 #include "host/terminal/tty/raw_mode.h"
+#include "host/terminal/tty/terminal_restore.h"
 #include "host/terminal/tty/write_all.h"
 
 namespace {
@@ -76,50 +80,100 @@ std::string QuestionsText(const std::vector<ColourQuestion>& questions) {
 
 using Clock = std::chrono::steady_clock;
 
+// The keys typed while the answers are read that are kept to be given back: more is a paste or
+// a flood, and the reading stops, leaving the rest in the terminal's input queue.
+constexpr size_t kKeysKept = 256;
+// Keys with more than this waiting behind them are a paste or a flood, which is left where it
+// is: more than the replies to all of textpal's questions take.
+constexpr size_t kFloodBytes = 2048;
+// What the kernel's input queue of a terminal holds (N_TTY_BUF_SIZE less one): keys given back
+// beyond it would be lost.
+constexpr size_t kInputQueueBytes = 4095;
+
+// Bytes waiting in the terminal's input queue.
+size_t Queued(int fd) {
+    int waiting = 0;
+    return ioctl(fd, FIONREAD, &waiting) == 0 && waiting > 0 ? static_cast<size_t>(waiting) : 0;
+}
+
 // The questions asked and what is known of their answers, from the questions until the last
 // answer has come or the program ends. The questions go in rounds (see AskInTurn); answers are
 // those of the round asked last, as a round starts only when the one before it is closed.
 struct Asking {
     explicit Asking(int answerFd, bool ownFd)
-        : fd(answerFd), closeFd(ownFd), raw(answerFd, RawMode::Use::kAnswers), answers(std::vector<ColourQuestion>{}) {}
+        : fd(answerFd), closeFd(ownFd), raw(answerFd, RawMode::Use::kAnswers),
+          answers(std::vector<ColourQuestion>{}), ctrlCBefore(CtrlCPresses()) {}
     ~Asking() {
+        const std::string keys = reader.TakeTyped();
+        const size_t room = kInputQueueBytes - std::min(kInputQueueBytes, Queued(fd));
         raw.End();
-        GiveBack(reader.TakeTyped());
+        GiveBack(keys.substr(0, room));
         if (closeFd) close(fd);
     }
     Asking(const Asking&) = delete;
     Asking& operator=(const Asking&) = delete;
 
-    // Reads replies until every question is closed, the deadline has passed, the terminal has
-    // gone or a signal broke the wait off. Returns false in the last two cases.
+    // Whether Ctrl-C or an ending signal came since the asking began: the reading ends.
+    bool Interrupted() const { return CtrlCPresses() != ctrlCBefore || EndingSignalNoted(); }
+    // Whether the user is typing faster than the answers are read (a paste, a flood), or more
+    // keys came than are kept: the reading ends, and what is still queued stays for the shell.
+    bool Flooded() const { return flooded || reader.Typed().size() >= kKeysKept; }
+
+    // Reads replies until every question is closed or the deadline has passed (true), or until
+    // the terminal has gone, Ctrl-C or an ending signal came, or keys flooded in (false).
     bool ReadUntil(Clock::time_point deadline) {
         while (!answers.AllClosed()) {
-            const auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            if (Interrupted()) {
+                TakeWhatCame();
+                return false;
+            }
+            if (Flooded()) return false;
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                  deadline - Clock::now())
+                                  .count();
             if (left <= 0) return true;
             pollfd ready = {fd, POLLIN, 0};
             const int polled = poll(&ready, 1, static_cast<int>(left));
-            if (polled < 0) return false;  // a signal: Ctrl-C, or a stop and continue
-            if (polled == 0) continue;
-            char bytes[256];
-            const ssize_t n = read(fd, bytes, sizeof bytes);
-            if (n < 0 && errno != EINTR && errno != EAGAIN) return false;
-            if (n == 0 && (ready.revents & (POLLHUP | POLLERR)) != 0) return false;
-            for (const TerminalReply& reply : reader.Feed(std::string_view(bytes, n > 0 ? n : 0))) {
+            if (polled <= 0) continue;  // the time is up, or a signal came: both seen above
+            if (!ReadSome(ready)) return false;
+        }
+        return true;
+    }
+
+    // Reads what has come, a byte at a time, so that it stops at the first key of a paste or a
+    // flood, leaving the rest where it is. False when the terminal has gone.
+    bool ReadSome(const pollfd& ready) {
+        for (size_t taken = 0; taken < kInputQueueBytes && !answers.AllClosed(); ++taken) {
+            if (reader.Typing() && Queued(fd) >= kFloodBytes) flooded = true;
+            if (Flooded()) return true;
+            char byte;
+            const ssize_t n = read(fd, &byte, 1);
+            if (n < 0) return errno == EINTR || errno == EAGAIN;
+            if (n == 0) return (ready.revents & (POLLHUP | POLLERR)) == 0;
+            for (const TerminalReply& reply : reader.Feed(std::string_view(&byte, 1))) {
                 answers.Add(reply);
+                answered = true;
             }
         }
         return true;
     }
 
-    // Asks a round of questions (text) and reads their answers until the deadline. Returns
-    // false when the round is not closed: the deadline passed with answers still owed, or the
-    // round was broken off (brokenOff: not written, the terminal gone, a signal).
-    bool Round(int outputFd, const std::string& text, const std::vector<ColourQuestion>& questions,
-               Clock::time_point deadline) {
+    // After a signal: takes in what the terminal has sent by now, so that none of its answers
+    // is left for the shell, without waiting for more.
+    void TakeWhatCame() {
+        pollfd ready = {fd, POLLIN, 0};
+        if (poll(&ready, 1, 0) > 0 && !Flooded()) ReadSome(ready);
+    }
+
+    // Asks a round of questions (text) and reads their answers for up to the time limit.
+    // Returns false when the round is not closed: the time ran out with answers still owed, or
+    // the round was broken off (brokenOff: not written, the terminal gone, a signal, a flood).
+    bool Round(int outputFd, const std::string& text,
+               const std::vector<ColourQuestion>& questions) {
         answers = ColourAnswers(questions);
         askedAt = Clock::now();
-        brokenOff = !WriteAll(outputFd, text) || !ReadUntil(deadline);
+        brokenOff = !WriteAll(outputFd, text) ||
+                    !ReadUntil(askedAt + std::chrono::milliseconds(kTerminalAnswerTimeLimitMs));
         return !brokenOff && answers.AllClosed();
     }
 
@@ -136,47 +190,59 @@ struct Asking {
     RawMode raw;
     TerminalReplyReader reader;
     ColourAnswers answers;
+    uint32_t ctrlCBefore;
     Clock::time_point askedAt;
     bool brokenOff = false;
+    bool answered = false;  // the terminal has answered something: it is not silent
+    bool flooded = false;
 };
 
 // The questions whose answers are still owed after the start, if any.
 std::unique_ptr<Asking> owed;
 
-bool KeysWaiting(int fd) {
-    int waiting = 0;
-    return ioctl(fd, FIONREAD, &waiting) == 0 && waiting > 0;
-}
-
 // The slots' answers, the set probe and the default colours' answers, in that order; nothing
 // when the terminal answered nothing, does not show a colour set, or a round was broken off.
 std::optional<ColourTexts> AskInTurn(Asking& asking, int outputFd) {
-    const Clock::time_point deadline =
-        Clock::now() + std::chrono::milliseconds(kTerminalAnswerTimeLimitMs);
     const std::vector<ColourQuestion> slots = SlotQuestions();
-    if (!asking.Round(outputFd, QuestionsText(slots), slots, deadline)) return std::nullopt;
+    if (!asking.Round(outputFd, QuestionsText(slots), slots)) return std::nullopt;
     ColourTexts colours;
     if (!asking.answers.AnyReply()) return std::nullopt;
     for (const ColourQuestion& question : slots) {
         AnswerPlace(colours, question) = asking.answers.AnswerTo(question);
     }
 
-    // The put-back goes only after the read-back's answer (or the deadline): a terminal may
-    // answer with what the slot holds when it gets round to answering.
+    // The put-back goes only after the read-back's answer (or the time limit): a terminal may
+    // answer with what the slot holds when it gets round to answering. A signal meanwhile puts
+    // it back too.
     const SetProbe probe = ChooseSetProbe(colours);
     const ColourQuestion readBack = {osc::kSlotColour, probe.ansiSlot};
-    const bool probeClosed = asking.Round(outputFd, SetProbeText(probe), {readBack}, deadline);
+    bool probeClosed = false;
+    {
+        const SignalsHeld held;
+        terminal_restore::SetTexts(outputFd, probe.putBack, "");
+    }
+    probeClosed = asking.Round(outputFd, SetProbeText(probe), {readBack});
     WriteAll(outputFd, probe.putBack);
+    {
+        const SignalsHeld held;
+        terminal_restore::ClearTexts();
+    }
     if (!probeClosed || !SetShown(probe, asking.answers.AnswerTo(readBack))) return std::nullopt;
 
     const std::vector<ColourQuestion> defaults = DefaultColourQuestions();
-    asking.Round(outputFd, QuestionsText(defaults), defaults, deadline);
+    asking.Round(outputFd, QuestionsText(defaults), defaults);
     // A default colour not answered in time stays unknown; a signal still breaks the start off.
     if (asking.brokenOff) return std::nullopt;
     for (const ColourQuestion& question : defaults) {
         AnswerPlace(colours, question) = asking.answers.AnswerTo(question);
     }
     return colours;
+}
+
+// Reads the answers still owed until the last has come or kLateAnswerLimitMs have passed since
+// the questions, or Ctrl-C or an ending signal breaks the wait off.
+void ReadOwedAnswers(Asking& asking) {
+    asking.ReadUntil(asking.askedAt + std::chrono::milliseconds(kLateAnswerLimitMs));
 }
 
 }  // namespace
@@ -187,16 +253,27 @@ std::optional<ColourTexts> AskTerminalColours(int outputFd) {
     bool ownFd = false;
     const int fd = OpenAnswerChannel(outputFd, ownFd);
     if (fd < 0) return std::nullopt;
+    // A stop (Ctrl-Z) waits until the answers are in, an ending signal until the reading is
+    // broken off and the keys typed are given back (declared first: it ends last).
+    const SignalsDeferred deferred;
     auto asking = std::make_unique<Asking>(fd, ownFd);
     // In raw mode every key typed ahead counts, a line not ended too.
-    if (!asking->raw.Active() || KeysWaiting(fd)) return std::nullopt;
+    if (!asking->raw.Active() || Queued(fd) > 0) return std::nullopt;
     std::optional<ColourTexts> colours = AskInTurn(*asking, outputFd);
-    if (!asking->answers.AllClosed()) owed = std::move(asking);
+    // Answers are waited for only from a terminal that has shown it answers: one that answered
+    // nothing in time is silent.
+    if (asking->answers.AllClosed() || asking->Interrupted() || asking->Flooded()) return colours;
+    // Before a stop the answers owed are read, even a silent terminal's, lest the shell get them
+    // while textpal is stopped.
+    if (StopNoted()) ReadOwedAnswers(*asking);
+    // Later answers are waited for only from a terminal that has shown it answers.
+    if (!asking->answers.AllClosed() && asking->answered) owed = std::move(asking);
     return colours;
 }
 
 void SettleTerminalAnswers() {
     if (!owed) return;
-    owed->ReadUntil(owed->askedAt + std::chrono::milliseconds(kLateAnswerLimitMs));
+    const SignalsDeferred deferred;
+    ReadOwedAnswers(*owed);
     owed.reset();
 }

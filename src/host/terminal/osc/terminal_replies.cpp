@@ -5,14 +5,11 @@
 #include <algorithm>
 #include <utility>
 
+#include "host/terminal/input/keys.h"
+#include "host/terminal/input/replies.h"
 #include "host/terminal/osc/osc_colours.h"
 
 namespace {
-
-constexpr char kEsc = '\x1b';
-constexpr char kBel = '\x07';
-// A reply never gets this long; bytes that pile up without an end are passed over.
-constexpr size_t kLongestReply = 256;
 
 bool IsDigits(std::string_view text) {
     if (text.empty()) return false;
@@ -53,57 +50,20 @@ std::optional<TerminalReply> ColourReply(std::string_view body) {
 }  // namespace
 
 std::vector<TerminalReply> TerminalReplyReader::Feed(std::string_view bytes) {
-    pending_.append(bytes);
     std::vector<TerminalReply> replies;
-    size_t at = 0;
-    while (at < pending_.size()) {
-        if (pending_[at] != kEsc) {
-            typed_ += pending_[at++];  // not part of a reply: typed
-            continue;
-        }
-        if (at + 1 >= pending_.size()) break;  // the rest of the sequence is still to come
-        const char kind = pending_[at + 1];
-        if (kind == ']') {
-            const size_t esc = pending_.find(kEsc, at + 2);
-            const size_t bel = pending_.find(kBel, at + 2);
-            size_t bodyEnd = 0;
-            size_t next = 0;
-            if (bel < esc) {
-                bodyEnd = bel;
-                next = bel + 1;
-            } else if (esc == std::string::npos || esc + 1 >= pending_.size()) {
-                break;  // not ended yet
-            } else if (pending_[esc + 1] == '\\') {
-                bodyEnd = esc;
-                next = esc + 2;
-            } else if (pending_[esc + 1] == kEsc) {
-                bodyEnd = esc;  // ended by a lone ESC (rxvt-unicode), the next sequence after it
-                next = esc + 1;
-            } else {
-                at = esc;  // broken off by another sequence: passed over
-                continue;
-            }
-            const std::string_view body = std::string_view(pending_).substr(at + 2, bodyEnd - at - 2);
-            if (auto reply = ColourReply(body)) replies.push_back(*reply);
-            at = next;
-        } else if (kind == '[') {
-            size_t final = at + 2;
-            while (final < pending_.size() && (pending_[final] < 0x40 || pending_[final] > 0x7E)) {
-                ++final;
-            }
-            if (final >= pending_.size()) break;  // not ended yet
-            if (pending_[final] == 'c' && pending_[at + 2] == '?') {
-                replies.push_back({TerminalReply::Kind::DeviceAttributes, 0, std::nullopt, ""});
-            } else {
-                typed_.append(pending_, at, final + 1 - at);  // a key such as an arrow
-            }
-            at = final + 1;
-        } else {
-            typed_ += pending_[at++];  // a key sent with ESC before it (F1, Alt)
+    for (const InputToken& token : input_.Feed(bytes)) {
+        switch (ReplyOf(token)) {
+        case ReplyKind::kDeviceAttributes:
+            replies.push_back({TerminalReply::Kind::DeviceAttributes, 0, std::nullopt, ""});
+            break;
+        case ReplyKind::kColour:
+            if (auto reply = ColourReply(token.body)) replies.push_back(*reply);
+            break;
+        case ReplyKind::kNone:
+            if (IsTypedKey(token)) typed_ += token.bytes;
+            break;
         }
     }
-    pending_.erase(0, at);
-    if (pending_.size() > kLongestReply) pending_.clear();
     return replies;
 }
 

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "host/terminal/input/terminal_input.h"
+
 // The Device Attributes request (DA1), which every terminal answers: sent after each question,
 // its reply closes the question.
 constexpr char kDeviceAttributesRequest[] = "\x1b[c";
@@ -23,20 +25,26 @@ struct TerminalReply {
     bool operator==(const TerminalReply&) const = default;
 };
 
-// Takes the terminal's bytes in pieces of any size and gives back the whole replies found.
-// Colour replies end with ST (ESC \), BEL or a lone ESC that the next reply's ESC follows
-// (rxvt-unicode), and carry a colour text this program reads (rgb:R/G/B); a Device Attributes
-// reply is ESC [ ? ... c. Any other OSC is passed over as a reply that could not be read; every
-// other byte and sequence is kept as a key the user typed. A reply cut at the end of a piece
-// waits for the next piece.
+// Takes the terminal's bytes in pieces of any size (through the one tokenizer,
+// input/terminal_input.h) and gives back the whole replies found: colour replies (ended by ST,
+// BEL or rxvt-unicode's lone ESC, in 7- or 8-bit form) that carry a colour text this program
+// reads (rgb:R/G/B), and Device Attributes replies (CSI ? ... c). A reply of any length is
+// consumed whole; one that cannot be read is passed over. Of everything else only what the user
+// typed (input/keys.h: IsTypedKey) is kept, to be given back; the rest is dropped.
 class TerminalReplyReader {
 public:
     std::vector<TerminalReply> Feed(std::string_view bytes);
-    // The keys typed among the replies so far, taken out.
+    // Whether the user has typed among the replies.
+    bool Typing() const { return !typed_.empty(); }
+    // Whether a reply is under way (a string not ended yet).
+    bool InReply() const { return input_.InString(); }
+    // The keys typed among the replies so far.
+    const std::string& Typed() const { return typed_; }
+    // The same, taken out.
     std::string TakeTyped();
 
 private:
-    std::string pending_;
+    TerminalInput input_;
     std::string typed_;
 };
 

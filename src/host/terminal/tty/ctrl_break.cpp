@@ -8,8 +8,12 @@ namespace {
 
 // The machine the signal handler presses Ctrl-Break on; a signal handler gets no arguments.
 emu::Machine* ctrlBreakTarget = nullptr;
+volatile sig_atomic_t presses = 0;
 
-void PressCtrlBreak(int) { ctrlBreakTarget->PressCtrlBreak(); }
+void PressCtrlBreak(int) {
+    presses = presses + 1;
+    ctrlBreakTarget->PressCtrlBreak();
+}
 
 }  // namespace
 
@@ -21,3 +25,5 @@ void CatchCtrlC(emu::Machine& pc) {
     action.sa_flags = SA_RESTART;
     sigaction(SIGINT, &action, nullptr);
 }
+
+uint32_t CtrlCPresses() { return static_cast<uint32_t>(presses); }

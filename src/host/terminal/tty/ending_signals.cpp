@@ -8,6 +8,12 @@
 
 namespace {
 
+constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGQUIT};
+
+// Set while a SignalsDeferred lives; the signals noted meanwhile, by number.
+volatile sig_atomic_t deferring = 0;
+volatile sig_atomic_t noted[NSIG] = {};
+
 void Catch(int signal, void (*handler)(int)) {
     struct sigaction action = {};
     action.sa_handler = handler;
@@ -30,12 +36,21 @@ void DefaultAction(int signal) {
     sigprocmask(SIG_UNBLOCK, &only, nullptr);  // delivered here
 }
 
+// Whether the handler is to note the signal only.
+bool Deferred(int signal) {
+    if (!deferring) return false;
+    noted[signal] = 1;
+    return true;
+}
+
 void End(int signal) {
+    if (Deferred(signal)) return;
     terminal_restore::PutBackNow();
     DefaultAction(signal);
 }
 
 void Stop(int signal) {
+    if (Deferred(signal)) return;
     terminal_restore::PutBackNow();
     DefaultAction(signal);  // stopped here until SIGCONT
     Catch(signal, Stop);
@@ -45,6 +60,28 @@ void Stop(int signal) {
 }  // namespace
 
 void CatchEndingSignals() {
-    for (int signal : {SIGTERM, SIGHUP, SIGQUIT}) Catch(signal, End);
+    for (int signal : kEndingSignals) Catch(signal, End);
     Catch(SIGTSTP, Stop);
 }
+
+SignalsDeferred::SignalsDeferred() {
+    for (volatile sig_atomic_t& signal : noted) signal = 0;
+    deferring = 1;
+}
+
+SignalsDeferred::~SignalsDeferred() {
+    deferring = 0;
+    for (int signal : kEndingSignals) {
+        if (noted[signal]) raise(signal);
+    }
+    if (noted[SIGTSTP]) raise(SIGTSTP);
+}
+
+bool EndingSignalNoted() {
+    for (int signal : kEndingSignals) {
+        if (noted[signal]) return true;
+    }
+    return false;
+}
+
+bool StopNoted() { return noted[SIGTSTP] != 0; }

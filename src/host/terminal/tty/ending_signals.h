@@ -8,3 +8,20 @@
 // puts it back, stops the program, and when the program is continued brings the run's colours
 // and modes back, so that a fade goes on from where it was.
 void CatchEndingSignals();
+
+// While one lives (the terminal's answers are being read), those signals are only noted: an
+// ending signal breaks the reading off (EndingSignalNoted), a stop waits until the answers owed
+// are in, so that no answer is left for the shell. When it ends, the signals noted take their
+// course, the ending ones first.
+class SignalsDeferred {
+public:
+    SignalsDeferred();
+    ~SignalsDeferred();
+    SignalsDeferred(const SignalsDeferred&) = delete;
+    SignalsDeferred& operator=(const SignalsDeferred&) = delete;
+};
+
+// Whether an ending signal (SIGTERM, SIGHUP, SIGQUIT), or a stop (SIGTSTP), waits to take its
+// course.
+bool EndingSignalNoted();
+bool StopNoted();

@@ -3,6 +3,7 @@
 #include "host/terminal/tty/terminal_restore.h"
 
 #include <errno.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <string.h>
 #include <unistd.h>
@@ -70,10 +71,17 @@ void ClearTexts() { restore.textFd = -1; }
 void PutBackNow() {
     const int savedErrno = errno;
     if (restore.textFd >= 0) {
-        WriteAll(restore.textFd, restore.putBack.bytes, restore.putBack.size);
-        WriteAll(restore.textFd, kDefaultRendition, sizeof kDefaultRendition - 1);
+        // Without waiting: the terminal's output may be stopped (Ctrl-S), and the signal is to
+        // end the run now. What does not fit in the terminal's buffer is left out.
+        const int flags = fcntl(restore.textFd, F_GETFL);
+        if (flags >= 0) fcntl(restore.textFd, F_SETFL, flags | O_NONBLOCK);
+        if (WriteAll(restore.textFd, restore.putBack.bytes, restore.putBack.size)) {
+            WriteAll(restore.textFd, kDefaultRendition, sizeof kDefaultRendition - 1);
+        }
+        if (flags >= 0) fcntl(restore.textFd, F_SETFL, flags);
     }
-    if (restore.modesFd >= 0) tcsetattr(restore.modesFd, TCSADRAIN, &restore.savedModes);
+    // At once: waiting for the output to drain would wait for Ctrl-Q.
+    if (restore.modesFd >= 0) tcsetattr(restore.modesFd, TCSANOW, &restore.savedModes);
     errno = savedErrno;
 }
 

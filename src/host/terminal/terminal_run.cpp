@@ -130,17 +130,21 @@ int RunOnTerminal(emu::Machine& pc, const HostRun& run, TerminalPalette& palette
     LiveScreen screen(terminalSize, palette.TextRendition());
     TerminalFollower follower(pc, colours, screen, terminal, run.terminalFd, run.linuxConsoleFd);
     pc.SetObserver(&follower);
-    std::optional<ResizeWatch> resizes;
-    if (run.terminalFd >= 0) resizes.emplace();
-    std::optional<KeyboardShowingCursor> keyboard;
-    if (run.keyboard != nullptr) {
-        pc.SetKeyboardFeed(&keyboard.emplace(*run.keyboard, follower));
-        // The terminal in the program's mode from the start, as for its first key question: a
-        // key typed before it is not echoed by the terminal's line mode.
-        keyboard->KeysAsked(pc);
+    uint8_t exitCode = 0;
+    {
+        // While the program runs, a resize of the terminal draws its screen again.
+        std::optional<ResizeWatch> resizes;
+        if (run.terminalFd >= 0) resizes.emplace();
+        std::optional<KeyboardShowingCursor> keyboard;
+        if (run.keyboard != nullptr) {
+            pc.SetKeyboardFeed(&keyboard.emplace(*run.keyboard, follower));
+            // The terminal in the program's mode from the start, as for its first key question:
+            // a key typed before it is not echoed by the terminal's line mode.
+            keyboard->KeysAsked(pc);
+        }
+        exitCode = emu::RunProgram(ProgramEntry, tail);
+        pc.SetKeyboardFeed(run.keyboard);
     }
-    const uint8_t exitCode = emu::RunProgram(ProgramEntry, tail);
-    pc.SetKeyboardFeed(run.keyboard);
     pc.SetObserver(nullptr);
     follower.Flush(screen.Follow(pc, false) + colours.PutBack(pc) + follower.PutBack() +
                    screen.Finish(pc));

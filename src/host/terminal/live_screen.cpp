@@ -107,7 +107,9 @@ LiveScreen::Shown LiveScreen::ShownPart(const emu::Machine& machine, bool allRow
     const uint8_t page = machine.ActivePage();
     for (unsigned row = 0; row < rows && !shown.cut; ++row) {
         for (unsigned column = row < shown.rows ? shown.columns : 0; column < columns; ++column) {
-            if (!IsPlainBlank(machine.CellAt(static_cast<uint8_t>(column), static_cast<uint8_t>(row), page))) {
+            const emu::Cell cell =
+                machine.CellAt(static_cast<uint8_t>(column), static_cast<uint8_t>(row), page);
+            if (!IsPlainBlank(cell)) {
                 shown.cut = true;
                 break;
             }
@@ -151,11 +153,11 @@ std::string LiveScreen::EraseNote() {
 }
 
 std::string LiveScreen::NoteAt(size_t line, const emu::Machine& machine, const Shown& shown) {
-    const std::string size = [](unsigned columns, unsigned rows) {
+    const auto size = [](unsigned columns, unsigned rows) {
         return std::to_string(columns) + "x" + std::to_string(rows);
-    }(machine.Columns(), machine.Rows());
-    std::string note = " The " + size + " screen is cut to " +
-                       std::to_string(shown.columns) + "x" + std::to_string(shown.rows) +
+    };
+    std::string note = " The " + size(machine.Columns(), machine.Rows()) + " screen is cut to " +
+                       size(shown.columns, shown.rows) +
                        " on this terminal: make it larger to see all of it. ";
     // Short of the last column, so that the terminal does not wait to wrap.
     if (size_.columns != 0 && note.size() >= size_.columns) note.resize(size_.columns - 1);

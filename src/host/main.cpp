@@ -2,7 +2,6 @@
 // textpal for Linux: runs the DOS program on an emulated VGA PC and shows its screen, on the
 // terminal itself when the terminal tells its colours.
 #include <stdlib.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <iostream>
@@ -28,11 +27,6 @@
 #include "runtime/process.h"
 
 namespace {
-
-unsigned TerminalColumns(int fd) {
-    winsize size{};
-    return ioctl(fd, TIOCGWINSZ, &size) == 0 ? size.ws_col : 0;
-}
 
 int Run(const HostOptions& options, const char* argv0, std::ostream& output) {
     switch (options.action) {
@@ -103,7 +97,7 @@ int Run(const HostOptions& options, const char* argv0, std::ostream& output) {
         terminal_restore::SetTexts(STDOUT_FILENO, "", "");
     }
     const int exitCode =
-        start ? RunOnTerminal(pc, run, palette, *start, TerminalColumns(STDOUT_FILENO), output,
+        start ? RunOnTerminal(pc, run, palette, *start, SizeOfTerminal(STDOUT_FILENO), output,
                               std::cerr)
               : RunOnEmulatedPc(pc, run, output, std::cerr);
     // What the run showed is out before the wait for a slow terminal's last answers.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The keyboard BIOS: checks leave the key, reads take it, the standard functions hide the
 // enhanced keyboard's E0h mark.
+#include <chrono>
 #include <stdexcept>
 #include <vector>
 
@@ -109,8 +110,13 @@ struct ScriptedFeed : emu::KeyboardFeed {
     std::vector<uint16_t> keys;
     bool typedAhead = false;  // the keys have come before the check
     int waits = 0, checks = 0;
-    void TypeKeys(emu::Machine& machine, bool wait) override {
-        if (wait) {
+    std::vector<Clock::time_point> timedWaits;  // the time limits of checks that waited
+    void TypeKeys(emu::Machine& machine, Clock::time_point until) override {
+        if (until != kNoWait && until != kUntilAKey) {
+            timedWaits.push_back(until);
+            return;
+        }
+        if (until == kUntilAKey) {
             ++waits;
             if (!keys.empty()) {
                 machine.PushKey(keys.front());
@@ -167,6 +173,27 @@ TEST_F(FedKeyboard, ACheckTakesWhatHasComeWithoutWaiting) {
     // With a key in the buffer the feed is not asked again.
     EXPECT_EQ(Keyboard(0x1100).ax, 0x1E61);
     EXPECT_EQ(feed.checks, 2);
+    EXPECT_TRUE(feed.timedWaits.empty()) << "virtual time: a check never waits";
+}
+
+// A program polling in a loop: the first check in a tick that finds nothing returns at once;
+// the next one in the same tick waits on the feed for a key until the next tick, so the loop
+// sleeps. (Ten checks in a row cannot all fall in different ticks.)
+TEST_F(FedKeyboard, InRealTimeASecondCheckInOneTickThatFindsNothingWaitsForTheNextTick) {
+    pc.SetKeyboardFeed(&feed);
+    pc.UseRealTime(true);
+    for (int check = 0; check < 10 && feed.timedWaits.empty(); ++check) {
+        const emu::KeyboardFeed::Clock::time_point before = emu::KeyboardFeed::Clock::now();
+        EXPECT_TRUE(Keyboard(check % 2 == 0 ? 0x1100 : 0x0100).flags & kZeroFlag);
+        if (feed.timedWaits.empty()) continue;
+        EXPECT_EQ(feed.checks, check + 1) << "the feed was asked without waiting first";
+        const auto wait = feed.timedWaits.back() - before;
+        EXPECT_GT(wait.count(), 0);
+        EXPECT_LE(wait, std::chrono::milliseconds(55)) << "no longer than one tick";
+        EXPECT_GE(check, 1) << "the first check of a tick returns at once";
+    }
+    pc.UseRealTime(false);
+    EXPECT_EQ(feed.timedWaits.size(), 1u);
 }
 
 }  // namespace

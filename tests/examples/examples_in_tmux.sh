@@ -2,14 +2,17 @@
 # SPDX-License-Identifier: MIT
 # The Linux examples live on a terminal: each runs in a tmux pane (on a socket of its own), is
 # sent keys with send-keys and read back with capture-pane. The key viewer shows each key in
-# its window and ends with Esc (exit 0) or Ctrl-C (Ctrl-Break, exit 255); the windows demo ends
-# with a key; the phone book's screen at three points of its key script reads cell for cell as
-# the emulated PC's after the same keys (which the DOSBox and QEMU tests compare with DOS's), and
-# Ctrl-C in its edit dialog ends it with 255; after each the terminal is back in line mode with
-# echo, and its cursor shown.
+# its window and ends with Esc (exit 0) or Ctrl-C (Ctrl-Break, exit 255); on a pane too small
+# it shows what fits and a note, and all of it once the pane is resized; with its input at its
+# end it gets Ctrl-Break, as the windows demo does; keys typed while the windows demo starts are
+# not echoed, and it ends with a key; the phone book's screen at three points of its key script
+# reads cell for cell as the emulated PC's after the same keys (which the DOSBox and QEMU tests
+# compare with DOS's), and Ctrl-C in its edit dialog ends it with 255; after each the terminal is
+# back in line mode with echo, and its cursor shown.
 # Skips (77) without tmux.
 # Usage: examples_in_tmux.sh KEYVIEW WINDEMO PHONES EMU_PHONE_BOOK
 set -uo pipefail
+export LC_ALL=C.UTF-8  # the screens' box drawing counted in characters
 keyview=$1
 windemo=$2
 phones=$3
@@ -23,15 +26,15 @@ trap '[[ -z "$socket" ]] || tmux -L "$socket" kill-server 2> /dev/null; rm -rf "
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-# Runs a program in a fresh pane, on a tmux server of its own; when the program ends, the
-# pane's shell writes its exit status and the terminal's line settings to files and signals
-# "ended".
+# Runs a program in a fresh pane (100x30, or COLUMNS ROWS), on a tmux server of its own; when the
+# program ends, the pane's shell writes its exit status and the terminal's line settings to
+# files and signals "ended".
 start() {
   [[ -z "$socket" ]] || tmux -L "$socket" kill-server 2> /dev/null
   runs=$((runs + 1))
   socket=textpal-examples-$$-$runs
   rm -f "$work/status" "$work/stty"
-  TERM=xterm tmux -L "$socket" -f /dev/null new-session -d -x 100 -y 30 \
+  TERM=xterm tmux -L "$socket" -f /dev/null new-session -d -x "${2:-100}" -y "${3:-30}" \
     "$1; echo \$? > '$work/status'; stty -a > '$work/stty'; tmux wait-for -S ended; sleep 60"
 }
 screen() { tmux -L "$socket" capture-pane -p 2> /dev/null; }
@@ -56,7 +59,7 @@ ended() {
 
 # --- The key viewer: a letter, F1, an arrow, Delete, Enter, then Esc ----------------------
 start "$keyview"
-wait_for "Esc ends." &&
+wait_for "Esc ends." && keyview_start=$(screen) &&
   tmux -L "$socket" send-keys a F1 Up DC Enter &&
   wait_for "character ♪  code 0Dh" && {
     shown=$(screen)
@@ -74,6 +77,51 @@ ended "the key viewer after Esc" 0
 start "$keyview"
 wait_for "Esc ends." && tmux -L "$socket" send-keys C-c
 ended "the key viewer after Ctrl-C" 255
+
+# --- The key viewer on a terminal too small for its screen, then resized ----------------------
+# 50x12: the screen's first 11 rows, each its first 50 columns, exactly as on a large terminal,
+# and a note on the last line; once the terminal is 100x30, the whole screen, without the note.
+start "$keyview" 50 12
+if wait_for "screen is cut to 50x11"; then
+  shown=$(screen)
+  for row in $(seq 0 10); do
+    expected=$(sed -n "$((row + 1))p" <<< "$keyview_start")
+    expected=${expected:0:50}
+    expected=${expected%"${expected##*[! ]}"}
+    got=$(sed -n "$((row + 1))p" <<< "$shown")
+    got=${got%"${got##*[! ]}"}
+    [[ "$got" == "$expected" ]] || fail "on 50x12, row $row shows '$got', not '$expected'"
+  done
+  tmux -L "$socket" resize-window -x 100 -y 30
+  wait_for "╚" && {
+    shown=$(screen)
+    [[ "$shown" == *"screen is cut"* ]] && fail "the note stays after the resize:"$'\n'"$shown"
+    [[ "$(head -n 25 <<< "$shown")" == "$(head -n 25 <<< "$keyview_start")" ]] ||
+      fail "after the resize the screen differs:"$'\n'"$shown"$'\n'"from:"$'\n'"$keyview_start"
+  }
+  tmux -L "$socket" send-keys Escape
+fi
+ended "the key viewer after a resize" 0
+
+# --- The end of the input, whichever keyboard function the program polls -----------------------
+# The key viewer polls EnhancedKeyWaiting, the windows demo KeyWaiting: at the end of the input
+# each gets Ctrl-Break, its key word 0000h first. The key viewer shows it and ends at its next
+# DOS call (255); the windows demo takes it as the key it waits for and ends as after any key.
+start "$keyview < /dev/null"
+ended "the key viewer with its input at its end" 255
+start "$windemo < /dev/null"
+wait_for "Done."
+ended "the windows demo with its input at its end" 0
+
+# --- Keys typed while the windows demo starts, long before it asks for a key --------------------
+# The terminal is in the program's mode from the start: they are not echoed; the first of them
+# is the key that ends the demo.
+start "$windemo"
+wait_for "Windows demo" && tmux -L "$socket" send-keys zqzq && wait_for "Done." && {
+  shown=$(screen)
+  [[ "$shown" == *zq* ]] && fail "keys typed during the demo were echoed:"$'\n'"$shown"
+}
+ended "the windows demo with keys typed ahead" 0
 
 # --- The windows demo, to its end --------------------------------------------------------
 start "$windemo"

@@ -3,6 +3,8 @@
 // and the Linux console.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "host/terminal/cursor_look.h"
 
 namespace {
@@ -55,6 +57,52 @@ TEST(CursorLookSequences, TheLinuxConsoleGetsItsOwnCursorSizes) {
     EXPECT_EQ(CursorLookSequence(CursorLook::HalfBlock, true), "\x1B[?25h\x1B[?4c");
     EXPECT_EQ(CursorLookSequence(CursorLook::FullBlock, true), "\x1B[?25h\x1B[?6c");
     EXPECT_EQ(DefaultCursorSequence(true), "\x1B[?0c\x1B[?25h");
+}
+
+}  // namespace
+
+namespace {
+
+// The terminal's cursor stays its own until the program's shape first differs from the one
+// found at start (0607h, font 16: an underline already); then every change of look is sent,
+// the first one included whatever it is, and the terminal's own cursor comes back at the end.
+TEST(CursorLookFollowing, EachShapeTheProgramSetsReachesTheTerminalTheFirstToo) {
+    struct Step {
+        uint16_t shape;
+        uint8_t height;
+        const char* sent;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+        const char* putBack;
+    };
+    const Case cases[] = {
+        {"untouched", {{0x0607, 16, ""}, {0x0607, 16, ""}}, ""},
+        {"an underline first", {{0x0E10, 16, "\x1B[?25h\x1B[4 q"}, {0x0607, 16, ""}},
+         "\x1B[0 q\x1B[?25h"},
+        {"hidden, then the start shape again",
+         {{0x2000, 16, "\x1B[?25l"}, {0x0607, 16, "\x1B[?25h\x1B[4 q"}, {0x0607, 16, ""}},
+         "\x1B[0 q\x1B[?25h"},
+        {"a block, then a half block (both blocks)",
+         {{0x0010, 16, "\x1B[?25h\x1B[2 q"}, {0x0810, 16, ""}}, "\x1B[0 q\x1B[?25h"},
+        {"the start shape in another font: the program's", {{0x0607, 8, "\x1B[?25h\x1B[4 q"}},
+         "\x1B[0 q\x1B[?25h"},
+    };
+    for (const Case& c : cases) {
+        CursorLookFollower follower(0x0607, 16, false);
+        for (const Step& step : c.steps) {
+            EXPECT_EQ(follower.Follow(step.shape, step.height), step.sent)
+                << c.what << ", shape " << std::hex << step.shape;
+        }
+        EXPECT_EQ(follower.PutBack(), c.putBack) << c.what;
+    }
+}
+
+TEST(CursorLookFollowing, TheLinuxConsoleGetsItsOwnSizesFromTheFirstChange) {
+    CursorLookFollower follower(0x0607, 16, true);
+    EXPECT_EQ(follower.Follow(0x0E10, 16), "\x1B[?25h\x1B[?2c");
+    EXPECT_EQ(follower.PutBack(), "\x1B[?0c\x1B[?25h");
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ Outcome RunOnConsole(FakeConsole& console, const std::vector<std::string>& argum
     const std::optional<StartColours> start = palette.ReadStartColours();
     EXPECT_TRUE(start.has_value());
     const HostRun run = {arguments, "C:\\TEXTPAL", ColourDepth::TrueColour, ""};
-    const int exitCode = RunOnTerminal(FreshPc(), run, palette, start.value_or(StartColours{}), 80,
+    const int exitCode = RunOnTerminal(FreshPc(), run, palette, start.value_or(StartColours{}), {80, 25},
                                        terminal, notes);
     console.terminal = nullptr;
     return {exitCode, terminal.str(), notes.str()};

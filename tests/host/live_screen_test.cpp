@@ -13,11 +13,17 @@
 
 namespace {
 
-// A terminal of unlimited height that understands what LiveScreen sends: CR, LF, cursor up,
-// down, forward and to a column, home, erase the screen, SGR, and UTF-8 text. Each cell keeps
-// its glyph and the rendition it was written in, as the whole SGR sequence from the default
-// rendition would give it ("0;fg;bg", ";5" when blinking).
+// A terminal that understands what LiveScreen sends: CR, LF, cursor up, down, forward and to a
+// column, home, erase the screen and the line, SGR, and UTF-8 text. Each cell keeps its glyph
+// and the rendition it was written in, as the whole SGR sequence from the default rendition
+// would give it ("0;fg;bg", ";5" when blinking, "7" in reverse video). Of unlimited size, or of
+// a given height (lines scrolled off its top are out of the cursor's reach, as on a terminal)
+// and width (a glyph past it is a failure).
 struct TerminalModel {
+    size_t height = 0, width = 0;  // 0: unlimited
+    // The first line on the terminal's screen; those above it have scrolled off.
+    size_t Top() const { return height != 0 && lines.size() > height ? lines.size() - height : 0; }
+    bool reverse = false;
     struct Cell {
         std::string glyph = " ";
         std::string rendition;  // empty: the default colours
@@ -37,7 +43,9 @@ struct TerminalModel {
             const int code = std::atoi(parameters.substr(at, end - at).c_str());
             if (code == 0) {
                 foreground = background = 0;
-                blinking = false;
+                blinking = reverse = false;
+            } else if (code == 7) {
+                reverse = true;
             } else if (code == 5 || code == 25) {
                 blinking = code == 5;
             } else if ((code >= 30 && code <= 37) || (code >= 90 && code <= 97) || code == 39) {
@@ -53,6 +61,7 @@ struct TerminalModel {
                         ? ""
                         : "0;" + std::to_string(foreground) + ';' + std::to_string(background) +
                               (blinking ? ";5" : "");
+        if (reverse) rendition += "7";
     }
 
     void Take(const std::string& text) {
@@ -71,14 +80,27 @@ struct TerminalModel {
                 const std::string parameters = text.substr(i + 2, end - i - 2);
                 const int n = parameters.empty() ? 1 : std::atoi(parameters.c_str());
                 switch (text[end]) {
-                case 'A': line -= std::min<size_t>(line, n); break;
+                case 'A': line -= std::min<size_t>(line - Top(), n); break;
                 case 'B': line = std::min(line + n, lines.size() - 1); break;
                 case 'C': column += n; break;
                 case 'G': column = n - 1; break;
-                case 'H': line = column = 0; break;
-                case 'J':
-                    lines.assign(1, {});
+                case 'H':
+                    line = Top();
+                    column = 0;
+                    break;
+                case 'J': {
+                    const size_t top = Top();
+                    lines.resize(top);
+                    lines.resize(top + std::max<size_t>(height, 1));
                     ++clears;
+                    break;
+                }
+                case 'K':
+                    if (parameters == "2") {
+                        lines[line].clear();
+                    } else if (lines[line].size() > column) {
+                        lines[line].resize(column);
+                    }
                     break;
                 case 'm': SelectGraphicRendition(parameters); break;
                 default: ADD_FAILURE() << "unexpected sequence " << text.substr(i, end - i + 1);
@@ -88,11 +110,17 @@ struct TerminalModel {
                 size_t length = 1;
                 while (i + length < text.size() && (text[i + length] & 0xC0) == 0x80) ++length;
                 std::vector<Cell>& cells = lines[line];
+                if (width != 0 && column >= width) ADD_FAILURE() << "a glyph past the width";
                 if (cells.size() <= column) cells.resize(column + 1);
                 cells[column++] = {text.substr(i, length), rendition, background};
                 i += length;
             }
         }
+    }
+    // The shell's prompt on the terminal's last line: what is drawn from there scrolls it.
+    void StartAtTheBottom() {
+        lines.assign(height, {});
+        line = height - 1;
     }
     std::string Text(size_t at) const {
         std::string text;
@@ -119,7 +147,7 @@ protected:
         for (char c : text) pc.SetCellAt(column++, row, {static_cast<uint8_t>(c), attribute});
     }
     emu::Machine& pc = emu::Pc();
-    LiveScreen screen{80};
+    LiveScreen screen{{80, 25}};
     TerminalModel terminal;
 };
 
@@ -247,7 +275,7 @@ TEST_F(LiveScreenTest, FinishGoesBelowTheCursorAndBelowEverythingDrawn) {
     };
     for (const Case& c : cases) {
         pc.PowerOn();
-        LiveScreen fresh(80);
+        LiveScreen fresh({80, 25});
         TerminalModel model;
         if (c.lastDrawnRow >= 0) Put(0, static_cast<uint8_t>(c.lastDrawnRow), "x", 0x07);
         pc.SetWordAt(0x40, 0x50, c.cursor);
@@ -260,10 +288,115 @@ TEST_F(LiveScreenTest, FinishGoesBelowTheCursorAndBelowEverythingDrawn) {
 }
 
 TEST_F(LiveScreenTest, CellsPastTheTerminalsWidthAreNotDrawn) {
-    LiveScreen narrow(40);
+    LiveScreen narrow({40, 0});
     Put(38, 0, "abcd", 0x07);
     terminal.Take(narrow.Follow(pc, false));
     EXPECT_EQ(terminal.Text(0), std::string(38, ' ') + "ab");
+}
+
+// Row r of a screen filled for the small-terminal cases: 64 characters, its number at both ends.
+std::string FilledRow(unsigned row) {
+    const std::string number = (row < 10 ? "0" : "") + std::to_string(row);
+    return "row " + number + std::string(54, '.') + "end " + number.substr(0, 2);
+}
+
+bool HasNote(const std::string& line) { return line.find(" screen is cut to ") != std::string::npos; }
+
+// On a terminal smaller than the screen (its prompt on the last line), the screen shows from its
+// top-left cell as far as it fits and never scrolls its top row out of reach: a row changed last
+// is still drawn where it belongs. Where something drawn is not shown, a note says so.
+TEST_F(LiveScreenTest, ASmallTerminalShowsTheScreenAsFarAsItFitsWithANoteWhereItIsCut) {
+    struct Case {
+        const char* what;
+        TerminalSize size;
+        unsigned rowsUsed;
+        unsigned shownColumns, shownRows;
+        bool note;
+    };
+    const Case cases[] = {
+        {"fewer rows", {80, 20}, 25, 80, 19, true},
+        {"fewer columns", {40, 30}, 25, 40, 25, true},
+        {"fewer columns, as many rows", {40, 25}, 25, 40, 24, true},
+        {"24 rows, 19 used", {80, 24}, 19, 80, 19, false},
+        {"as large as the screen", {80, 25}, 25, 80, 25, false},
+    };
+    for (const Case& c : cases) {
+        pc.PowerOn();
+        LiveScreen small(c.size);
+        TerminalModel model;
+        model.height = c.size.rows;
+        model.width = c.size.columns;
+        model.StartAtTheBottom();
+        const size_t first = model.line;
+        for (unsigned row = 0; row < c.rowsUsed; ++row) {
+            Put(0, static_cast<uint8_t>(row), FilledRow(row), 0x07);
+        }
+        model.Take(small.Follow(pc, false));
+        Put(0, 0, "ROW", 0x07);
+        model.Take(small.Follow(pc, false));
+
+        EXPECT_GE(first, model.Top()) << c.what << ": the top row is still on the terminal";
+        for (unsigned row = 0; row < c.shownRows; ++row) {
+            std::string expected = row < c.rowsUsed ? FilledRow(row) : "";
+            if (row == 0) expected.replace(0, 3, "ROW");
+            expected = expected.substr(0, c.shownColumns);
+            EXPECT_EQ(model.Text(first + row), expected) << c.what << ", row " << row;
+        }
+        const std::string below = model.Text(first + c.shownRows);
+        EXPECT_EQ(HasNote(below), c.note) << c.what << ": " << below;
+        if (c.note) {
+            const std::string cut = std::to_string(c.shownColumns) + "x" + std::to_string(c.shownRows);
+            EXPECT_NE(below.find(cut), std::string::npos) << c.what << ": " << below;
+            EXPECT_EQ(model.RenditionAt(first + c.shownRows, 1), "7") << "in reverse video";
+        }
+        for (size_t line = first + c.shownRows + 1; line < model.lines.size(); ++line) {
+            EXPECT_EQ(model.Text(line), "") << c.what << ": nothing below, line " << line;
+        }
+    }
+}
+
+TEST_F(LiveScreenTest, ATerminalResizedLargerGetsTheWholeScreenAgainWithoutTheNote) {
+    LiveScreen live({80, 20});
+    TerminalModel model;
+    model.height = 20;
+    model.width = 80;
+    model.StartAtTheBottom();
+    for (unsigned row = 0; row < 25; ++row) Put(0, static_cast<uint8_t>(row), FilledRow(row), 0x07);
+    model.Take(live.Follow(pc, false));
+    ASSERT_TRUE(HasNote(model.Text(model.lines.size() - 1)));
+
+    model.height = 30;
+    live.Resize({80, 30});
+    model.Take(live.Follow(pc, true));
+    const size_t top = model.Top();
+    for (unsigned row = 0; row < 25; ++row) EXPECT_EQ(model.Text(top + row), FilledRow(row));
+    for (size_t line = top + 25; line < model.lines.size(); ++line) EXPECT_EQ(model.Text(line), "");
+
+    // Smaller again: cut again, from the terminal's top line.
+    model.height = 12;
+    model.width = 30;
+    live.Resize({30, 12});
+    model.Take(live.Follow(pc, true));
+    for (unsigned row = 0; row < 11; ++row) {
+        EXPECT_EQ(model.Text(model.Top() + row), FilledRow(row).substr(0, 30));
+    }
+    EXPECT_TRUE(HasNote(model.Text(model.Top() + 11))) << model.Text(model.Top() + 11);
+}
+
+TEST_F(LiveScreenTest, AtTheEndTheRowsThatWereCutAreDrawnBelowAndTheNoteGoes) {
+    LiveScreen live({80, 20});
+    TerminalModel model;
+    model.height = 20;
+    model.width = 80;
+    model.StartAtTheBottom();
+    const size_t first = model.line;
+    for (unsigned row = 0; row < 25; ++row) Put(0, static_cast<uint8_t>(row), FilledRow(row), 0x07);
+    pc.SetWordAt(0x40, 0x50, 0x1800);  // the cursor on the last row
+    model.Take(live.Follow(pc, false));
+    model.Take(live.Finish(pc));
+    for (unsigned row = 0; row < 25; ++row) EXPECT_EQ(model.Text(first + row), FilledRow(row));
+    EXPECT_EQ(model.line, first + 25);
+    EXPECT_EQ(model.column, 0u);
 }
 
 TEST_F(LiveScreenTest, TheBlinkSettingRedrawsTheCellsItChanges) {

@@ -3,6 +3,7 @@
 // raw mode) typed into the emulated keyboard BIOS as PC key words; Ctrl-Break as the BIOS's
 // key word 0000h; the end of the input as Ctrl-Break.
 #include <fcntl.h>
+#include <signal.h>
 #include <pty.h>
 #include <termios.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "host/terminal/input/terminal_keyboard.h"
+#include "host/terminal/tty/resize_signal.h"
 #include "host/terminal/tty/terminal_restore.h"
 
 namespace {
@@ -50,16 +52,16 @@ protected:
 TEST_F(PipedKeyboard, ACheckTypesTheKeysThatHaveCome) {
     TerminalKeyboard keyboard(fds_[0]);
     Type("a\x1B[A\r");
-    keyboard.TypeKeys(pc, false);
+    keyboard.TypeKeys(pc, emu::KeyboardFeed::kNoWait);
     EXPECT_EQ(TakeAll(), (std::vector<uint16_t>{0x1E61, 0x48E0, 0x1C0D}));
-    keyboard.TypeKeys(pc, false);  // nothing more has come
+    keyboard.TypeKeys(pc, emu::KeyboardFeed::kNoWait);  // nothing more has come
     EXPECT_EQ(pc.KeysWaiting(), 0u);
 }
 
 TEST_F(PipedKeyboard, AnEscWithNothingAfterItIsTheEscKeyOnceTheKeyTimeHasPassed) {
     TerminalKeyboard keyboard(fds_[0]);
     Type("\x1B");
-    keyboard.TypeKeys(pc, true);
+    keyboard.TypeKeys(pc, emu::KeyboardFeed::kUntilAKey);
     EXPECT_EQ(TakeAll(), (std::vector<uint16_t>{0x011B}));
 }
 
@@ -67,7 +69,7 @@ TEST_F(PipedKeyboard, CtrlCFromThePipeIsCtrlBreakWithItsKeyWord) {
     TerminalKeyboard keyboard(fds_[0]);
     const uint32_t before = pc.CtrlBreakPresses();
     Type("x\x03");
-    keyboard.TypeKeys(pc, true);
+    keyboard.TypeKeys(pc, emu::KeyboardFeed::kUntilAKey);
     EXPECT_EQ(pc.CtrlBreakPresses(), before + 1);
     EXPECT_EQ(TakeAll(), (std::vector<uint16_t>{0x2D78, 0x0000}));
 }
@@ -75,10 +77,10 @@ TEST_F(PipedKeyboard, CtrlCFromThePipeIsCtrlBreakWithItsKeyWord) {
 TEST_F(PipedKeyboard, CtrlBreakPressedWhileTheProgramRunsIsTypedOnlyOnceItAsksForKeys) {
     TerminalKeyboard keyboard(fds_[0]);
     pc.PressCtrlBreak();  // before the program's first key question: no key
-    keyboard.TypeKeys(pc, false);
+    keyboard.TypeKeys(pc, emu::KeyboardFeed::kNoWait);
     EXPECT_EQ(pc.KeysWaiting(), 0u);
     pc.PressCtrlBreak();  // as SIGINT presses it
-    keyboard.TypeKeys(pc, false);
+    keyboard.TypeKeys(pc, emu::KeyboardFeed::kNoWait);
     EXPECT_EQ(TakeAll(), (std::vector<uint16_t>{0x0000}));
 }
 
@@ -87,11 +89,107 @@ TEST_F(PipedKeyboard, AReadAtTheEndOfTheInputPressesCtrlBreak) {
     Type("q");
     CloseWriteEnd();
     const uint32_t before = pc.CtrlBreakPresses();
-    keyboard.TypeKeys(pc, true);
+    keyboard.TypeKeys(pc, emu::KeyboardFeed::kUntilAKey);
     EXPECT_EQ(TakeAll(), (std::vector<uint16_t>{0x1071}));
-    keyboard.TypeKeys(pc, true);
+    keyboard.TypeKeys(pc, emu::KeyboardFeed::kUntilAKey);
     EXPECT_EQ(pc.CtrlBreakPresses(), before + 1);
     EXPECT_EQ(TakeAll(), (std::vector<uint16_t>{0x0000}));
+}
+
+// The end of the input, however it comes: no key will ever come, so a program asking for one,
+// by any of the four keyboard functions, gets Ctrl-Break (the key word 0000h, and the break at
+// its next DOS call that looks for one); as long as it goes on asking, again once a tick.
+enum class InputEnd { ClosedPipe, DevNull, ClosedPty };
+
+// A descriptor whose input has ended.
+int EndedInput(InputEnd end) {
+    int fds[2] = {-1, -1};
+    switch (end) {
+    case InputEnd::ClosedPipe:
+        if (pipe(fds) != 0) return -1;
+        close(fds[1]);
+        return fds[0];
+    case InputEnd::DevNull: return open("/dev/null", O_RDONLY);
+    case InputEnd::ClosedPty:
+        if (openpty(&fds[0], &fds[1], nullptr, nullptr, nullptr) != 0) return -1;
+        close(fds[0]);  // the terminal is gone: reads give EIO
+        return fds[1];
+    }
+    return -1;
+}
+
+struct EndCase {
+    const char* name;
+    InputEnd end;
+    uint16_t function;  // AH of int 16h
+};
+
+class AtTheEndOfTheInput : public testing::TestWithParam<EndCase> {};
+
+TEST_P(AtTheEndOfTheInput, AProgramAskingForAKeyGetsCtrlBreakOnceATick) {
+    const EndCase& c = GetParam();
+    const int fd = EndedInput(c.end);
+    ASSERT_GE(fd, 0);
+    emu::Machine& pc = emu::Pc();
+    pc.PowerOn();
+    {
+        TerminalKeyboard keyboard(fd);
+        pc.SetKeyboardFeed(&keyboard);
+        const uint32_t before = pc.CtrlBreakPresses();
+        Registers regs{static_cast<uint16_t>(c.function << 8), 0, 0, 0, 0, 0, 0};
+        CallKeyboardBios(regs);
+        EXPECT_EQ(pc.CtrlBreakPresses(), before + 1);
+        EXPECT_EQ(regs.ax, 0x0000) << "the BIOS's Ctrl-Break key word";
+        if (c.function == 0x01 || c.function == 0x11) {
+            EXPECT_FALSE(regs.flags & kZeroFlag) << "a check reports the key";
+            Registers read{0x1000, 0, 0, 0, 0, 0, 0};
+            CallKeyboardBios(read);
+            EXPECT_EQ(read.ax, 0x0000);
+        }
+        // Asked again at once: no second press within the tick; a read waits for the next.
+        keyboard.TypeKeys(pc, emu::KeyboardFeed::kNoWait);
+        EXPECT_EQ(pc.CtrlBreakPresses(), before + 1);
+        EXPECT_EQ(pc.KeysWaiting(), 0u);
+        Registers read{0x1000, 0, 0, 0, 0, 0, 0};
+        CallKeyboardBios(read);
+        EXPECT_EQ(read.ax, 0x0000);
+        EXPECT_EQ(pc.CtrlBreakPresses(), before + 2);
+        pc.SetKeyboardFeed(nullptr);
+    }
+    close(fd);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, AtTheEndOfTheInput,
+    testing::Values(EndCase{"ClosedPipeCheck", InputEnd::ClosedPipe, 0x01},
+                    EndCase{"ClosedPipeEnhancedCheck", InputEnd::ClosedPipe, 0x11},
+                    EndCase{"ClosedPipeRead", InputEnd::ClosedPipe, 0x00},
+                    EndCase{"ClosedPipeEnhancedRead", InputEnd::ClosedPipe, 0x10},
+                    EndCase{"DevNullEnhancedCheck", InputEnd::DevNull, 0x11},
+                    EndCase{"DevNullRead", InputEnd::DevNull, 0x00},
+                    EndCase{"ClosedPtyCheck", InputEnd::ClosedPty, 0x01},
+                    EndCase{"ClosedPtyEnhancedRead", InputEnd::ClosedPty, 0x10}),
+    [](const testing::TestParamInfo<EndCase>& info) { return info.param.name; });
+
+// A resize of the terminal ends a wait for a key without one, so that the screen can be drawn
+// again; the resize stays marked for the one who draws.
+TEST(TerminalKeyboardResize, AResizeEndsAWaitWithoutAKey) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    {
+        TerminalKeyboard keyboard(fds[0]);
+        emu::Pc().PowerOn();
+        const ResizeWatch watch;
+        raise(SIGWINCH);
+        const auto limit = emu::KeyboardFeed::Clock::now() + std::chrono::seconds(30);
+        keyboard.TypeKeys(emu::Pc(), limit);
+        EXPECT_LT(emu::KeyboardFeed::Clock::now(), limit) << "the resize, not the limit, ended it";
+        EXPECT_EQ(emu::Pc().KeysWaiting(), 0u);
+        EXPECT_TRUE(TakeResize());
+        EXPECT_FALSE(TakeResize()) << "taken";
+    }
+    close(fds[0]);
+    close(fds[1]);
 }
 
 TEST(TerminalKeyboardModes, RawModeOnlyOnceTheProgramAsksForKeysAndPutBackAfter) {
@@ -107,17 +205,15 @@ TEST(TerminalKeyboardModes, RawModeOnlyOnceTheProgramAsksForKeysAndPutBackAfter)
         EXPECT_TRUE(now.c_lflag & ICANON) << "raw before the program asked";
 
         emu::Pc().PowerOn();
-        keyboard.TypeKeys(emu::Pc(), false);
+        keyboard.TypeKeys(emu::Pc(), emu::KeyboardFeed::kNoWait);
         tcgetattr(slave, &now);
         EXPECT_FALSE(now.c_lflag & (ICANON | ECHO));
         EXPECT_TRUE(now.c_lflag & ISIG) << "Ctrl-C stays a signal";
         EXPECT_FALSE(now.c_iflag & ICRNL);
-        // A key without a line end reaches the program at once. (Checks, not a read, so that
-        // a terminal left in line mode fails the test instead of hanging it.)
+        // A key without a line end reaches the program at once. (A wait with a generous time
+        // limit, so that a terminal left in line mode fails the test instead of hanging it.)
         ASSERT_EQ(write(master, "z", 1), 1);
-        for (int check = 0; check < 1000 && emu::Pc().KeysWaiting() == 0; ++check) {
-            keyboard.TypeKeys(emu::Pc(), false);
-        }
+        keyboard.TypeKeys(emu::Pc(), emu::KeyboardFeed::Clock::now() + std::chrono::seconds(10));
         EXPECT_EQ(emu::Pc().KeysWaiting(), 1u);
         keyboard.Restore();
         tcgetattr(slave, &now);

@@ -6,8 +6,13 @@
 #include <gtest/gtest.h>
 
 #include "host/fresh_pc.h"
+#include "host/terminal/input/terminal_keyboard.h"
 #include "host/terminal/osc/osc_palette.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -28,7 +33,7 @@ int RunWithAnswers(const HostRun& run, const ColourTexts& answers, std::ostream&
     OscPalette palette(answers);
     const std::optional<StartColours> start = palette.ReadStartColours();
     EXPECT_TRUE(start.has_value());
-    return RunOnTerminal(FreshPc(), run, palette, start.value_or(StartColours{}), 80, terminal,
+    return RunOnTerminal(FreshPc(), run, palette, start.value_or(StartColours{}), {80, 25}, terminal,
                          notes);
 }
 
@@ -55,6 +60,58 @@ ColourTexts BlueAndDefaultsAnswered() {
 
 bool Has(const std::string& text, const std::string& piece) {
     return text.find(piece) != std::string::npos;
+}
+
+// A key typed while the program starts, before any key question of its own (here a program
+// that never asks): at the program's first platform call the terminal is raw already, and the
+// key, taken in by the terminal, is not echoed.
+struct TypedAtStart {
+    int master = -1, slave = -1;
+    bool typed = false;
+    bool rawAtFirstCall = false;
+};
+TypedAtStart typedAtStart;
+
+void TypeAKeyAtTheFirstPlatformCall() {
+    TypedAtStart& t = typedAtStart;
+    if (t.typed) return;
+    t.typed = true;
+    termios now{};
+    tcgetattr(t.slave, &now);
+    t.rawAtFirstCall = (now.c_lflag & (ICANON | ECHO)) == 0;
+    if (write(t.master, "q", 1) != 1) return;
+    // Until the terminal has taken the key in (raw: at once; in line mode never, without a line
+    // end: then the generous limit).
+    pollfd taken{t.slave, POLLIN, 0};
+    poll(&taken, 1, 5000);
+}
+
+TEST(RunOnTerminal, TheKeyboardsTerminalIsRawFromTheStartSoNothingTypedIsEchoed) {
+    TypedAtStart& t = typedAtStart;
+    ASSERT_EQ(openpty(&t.master, &t.slave, nullptr, nullptr, nullptr), 0);
+    {
+        TerminalKeyboard keyboard(t.slave);
+        HostRun run{{"/R", "1"}, "C:\\TEXTPAL", ColourDepth::TrueColour, ""};
+        run.keyboard = &keyboard;
+        std::ostringstream terminal, notes;
+        OscPalette palette(BlueAnswered());
+        const std::optional<StartColours> start = palette.ReadStartColours();
+        ASSERT_TRUE(start.has_value());
+        emu::Machine& pc = FreshPc();
+        pc.WatchPlatformCalls(TypeAKeyAtTheFirstPlatformCall);
+        EXPECT_EQ(RunOnTerminal(pc, run, palette, *start, {80, 25}, terminal, notes), 0);
+        pc.WatchPlatformCalls(nullptr);
+    }
+    EXPECT_TRUE(t.typed);
+    EXPECT_TRUE(t.rawAtFirstCall);
+    fcntl(t.master, F_SETFL, O_NONBLOCK);
+    char echoed[16];
+    EXPECT_LE(read(t.master, echoed, sizeof echoed), 0) << "the key was echoed";
+    termios after{};
+    tcgetattr(t.slave, &after);
+    EXPECT_TRUE(after.c_lflag & ECHO) << "the modes are put back at the end";
+    close(t.master);
+    close(t.slave);
 }
 
 TEST(RunOnTerminal, ReadsTheTerminalsColourAndSetsItOnTheTerminal) {

@@ -29,3 +29,16 @@ std::string CursorLookSequence(CursorLook look, bool linuxConsole) {
 std::string DefaultCursorSequence(bool linuxConsole) {
     return linuxConsole ? "\x1B[?0c\x1B[?25h" : "\x1B[0 q\x1B[?25h";
 }
+
+std::string CursorLookFollower::Follow(uint16_t shape, uint8_t characterHeight) {
+    if (sent_.empty() && shape == startShape_ && characterHeight == startHeight_) return "";
+    const std::string sequence =
+        CursorLookSequence(LookOfCursorShape(shape, characterHeight), linuxConsole_);
+    if (sequence == sent_) return "";
+    sent_ = sequence;
+    return sequence;
+}
+
+std::string CursorLookFollower::PutBack() const {
+    return sent_.empty() ? "" : DefaultCursorSequence(linuxConsole_);
+}

@@ -17,8 +17,10 @@ constexpr emu::Cell kPlainCell = {0x20, kPlainAttribute};
 
 }  // namespace
 
-LiveScreen::LiveScreen(unsigned terminalColumns, Rendition rendition)
-    : terminalColumns_(terminalColumns), renditionOf_(rendition), lines_(1) {}
+LiveScreen::LiveScreen(TerminalSize terminalSize, Rendition rendition)
+    : size_(terminalSize), renditionOf_(rendition), lines_(1) {}
+
+void LiveScreen::Resize(TerminalSize terminalSize) { size_ = terminalSize; }
 
 std::string LiveScreen::PlainColours() {
     if (rendition_ == TerminalRendition{}) return "";
@@ -90,10 +92,32 @@ std::string LiveScreen::Draw(emu::Cell cell, bool blink) {
     text += Cp437Glyph(cell.character);
     // Draw follows MoveTo, which leaves the cursor's column known.
     cursorColumn_ = *cursorColumn_ + 1;
-    if (terminalColumns_ != 0 && *cursorColumn_ >= terminalColumns_) {
+    if (size_.columns != 0 && *cursorColumn_ >= size_.columns) {
         cursorColumn_.reset();  // the terminal waits to wrap: the next cell is placed afresh
     }
     return text;
+}
+
+LiveScreen::Shown LiveScreen::ShownPart(const emu::Machine& machine, bool allRows) const {
+    const unsigned columns = machine.Columns();
+    const unsigned rows = machine.Rows();
+    Shown shown{size_.columns == 0 ? columns : std::min(columns, size_.columns),
+                allRows || size_.rows == 0 || rows <= size_.rows ? rows : size_.rows - 1, false};
+    if (shown.columns == columns && shown.rows == rows) return shown;  // all of it
+    const uint8_t page = machine.ActivePage();
+    for (unsigned row = 0; row < rows && !shown.cut; ++row) {
+        for (unsigned column = row < shown.rows ? shown.columns : 0; column < columns; ++column) {
+            const emu::Cell cell =
+                machine.CellAt(static_cast<uint8_t>(column), static_cast<uint8_t>(row), page);
+            if (!IsPlainBlank(cell)) {
+                shown.cut = true;
+                break;
+            }
+        }
+    }
+    // Columns cut on a terminal just as high as the screen: the note takes its last row.
+    if (shown.cut && !allRows && shown.rows == size_.rows) --shown.rows;
+    return shown;
 }
 
 std::string LiveScreen::Follow(const emu::Machine& machine, bool cleared) {
@@ -104,20 +128,57 @@ std::string LiveScreen::Follow(const emu::Machine& machine, bool cleared) {
         firstRowLine_ = 0;
         cursorLine_ = 0;
         cursorColumn_ = 0;
+        noteLine_.reset();
         scrolledOffSeen_ = machine.RowsScrolledOff();
     }
     const size_t scrolledOff = machine.RowsScrolledOff();
     firstRowLine_ += scrolledOff - scrolledOffSeen_;
     scrolledOffSeen_ = scrolledOff;
+    const Shown shown = ShownPart(machine, false);
+    const std::optional<size_t> noteLine =
+        shown.cut ? std::optional<size_t>(firstRowLine_ + shown.rows) : std::nullopt;
+    if (noteLine_ != noteLine) text += EraseNote();
+    text += FollowRows(machine, shown);
+    if (noteLine && !noteLine_) text += NoteAt(*noteLine, machine, shown);
+    return text;
+}
+
+std::string LiveScreen::EraseNote() {
+    if (!noteLine_) return "";
+    const size_t line = *noteLine_;
+    noteLine_.reset();
+    if (line >= lines_.size()) return "";
+    lines_[line].clear();  // blank now: what the program has there is drawn again
+    return MoveTo(line, 0) + PlainColours() + "\x1b[2K";
+}
+
+std::string LiveScreen::NoteAt(size_t line, const emu::Machine& machine, const Shown& shown) {
+    const auto size = [](unsigned columns, unsigned rows) {
+        return std::to_string(columns) + "x" + std::to_string(rows);
+    };
+    std::string note = " The " + size(machine.Columns(), machine.Rows()) + " screen is cut to " +
+                       size(shown.columns, shown.rows) +
+                       " on this terminal: make it larger to see all of it. ";
+    // Short of the last column, so that the terminal does not wait to wrap.
+    if (size_.columns != 0 && note.size() >= size_.columns) note.resize(size_.columns - 1);
+    noteLine_ = line;
+    std::string text =
+        MoveTo(line, 0) + PlainColours() + "\x1b[7m" + note + kDefaultRendition + "\x1b[K";
+    if (line < lines_.size()) lines_[line].clear();  // what the program had there is gone
+    cursorColumn_ = static_cast<unsigned>(note.size());
+    return text;
+}
+
+std::string LiveScreen::FollowRows(const emu::Machine& machine, const Shown& shown) {
+    std::string text;
     const bool blink = machine.BlinkEnabled();
     const bool blinkChanged = blink != blink_;
     blink_ = blink;
     if (blinkChanged) rendition_.reset();  // the same attribute now needs another sequence
 
     const uint8_t page = machine.ActivePage();
-    const unsigned columns =
-        terminalColumns_ == 0 ? machine.Columns() : std::min<unsigned>(machine.Columns(), terminalColumns_);
-    for (uint8_t row = 0; row < machine.Rows(); ++row) {
+    const unsigned columns = shown.columns;
+    for (uint8_t row = 0; row < shown.rows; ++row) {
         const size_t line = firstRowLine_ + row;
         std::vector<emu::Cell> cells(columns);
         size_t width = 0;
@@ -127,10 +188,10 @@ std::string LiveScreen::Follow(const emu::Machine& machine, bool cleared) {
         }
         const size_t shownWidth = line < lines_.size() ? lines_[line].size() : 0;
         for (size_t column = 0; column < std::max(width, shownWidth); ++column) {
-            const emu::Cell shown = column < shownWidth ? lines_[line][column] : kPlainCell;
-            const emu::Cell cell = cells[column];
+            const emu::Cell shownCell = column < shownWidth ? lines_[line][column] : kPlainCell;
+            const emu::Cell cell = column < columns ? cells[column] : kPlainCell;
             const bool redrawn = blinkChanged && !IsPlainBlank(cell) && (cell.attribute & 0x80) != 0;
-            if (LooksSame(cell, shown) && !redrawn) continue;
+            if (LooksSame(cell, shownCell) && !redrawn) continue;
             text += MoveTo(line, static_cast<unsigned>(column));
             text += Draw(cell, blink);
             std::vector<emu::Cell>& shownLine = lines_[line];
@@ -144,14 +205,15 @@ std::string LiveScreen::Follow(const emu::Machine& machine, bool cleared) {
 std::string LiveScreen::PlaceCursor(const emu::Machine& machine) {
     const uint16_t cursor = machine.CursorPosition(machine.ActivePage());
     const unsigned column = LowByte(cursor);
-    if (HighByte(cursor) >= machine.Rows() || column >= machine.Columns() ||
-        (terminalColumns_ != 0 && column >= terminalColumns_)) {
-        return "";
-    }
+    const Shown shown = ShownPart(machine, false);
+    if (HighByte(cursor) >= shown.rows || column >= shown.columns) return "";
     return MoveTo(firstRowLine_ + HighByte(cursor), column);
 }
 
 std::string LiveScreen::Finish(const emu::Machine& machine) {
+    std::string text = EraseNote();
+    const Shown shown = ShownPart(machine, true);
+    text += FollowRows(machine, shown);
     size_t below = firstRowLine_ + emu::RowsDownToCursor(machine.CursorPosition(machine.ActivePage()));
     for (size_t line = lines_.size(); line > below; --line) {
         const std::vector<emu::Cell>& cells = lines_[line - 1];
@@ -160,5 +222,11 @@ std::string LiveScreen::Finish(const emu::Machine& machine) {
             break;
         }
     }
-    return PlainColours() + MoveTo(below, 0);
+    text += PlainColours();
+    if (shown.cut) {
+        text += NoteAt(below, machine, shown);
+        noteLine_.reset();  // it stays
+        ++below;
+    }
+    return text + PlainColours() + MoveTo(below, 0);
 }

@@ -6,6 +6,7 @@
 #include "host/terminal/linux_console/linux_console.h"
 #include "host/terminal/live_screen.h"
 #include "host/terminal/palette_follower.h"
+#include "host/terminal/tty/resize_signal.h"
 #include "host/terminal/tty/terminal_restore.h"
 #include "runtime/program_entry.h"
 
@@ -22,21 +23,20 @@ public:
     TerminalFollower(const emu::Machine& machine, PaletteFollower& palette, LiveScreen& screen,
                      std::ostream& terminal, int terminalFd, int linuxConsoleFd)
         : machine_(machine), palette_(palette), screen_(screen), terminal_(terminal),
-          terminalFd_(terminalFd), linuxConsoleFd_(linuxConsoleFd), look_(ShownLook()) {}
+          terminalFd_(terminalFd), linuxConsoleFd_(linuxConsoleFd),
+          look_(machine.CursorShape(), machine.CharacterHeight(), linuxConsoleFd >= 0) {}
     ~TerminalFollower() { terminal_restore::ClearTexts(); }
 
     void PaletteChanged() override { pending_ += palette_.Follow(machine_); }
     void ScreenChanged(bool cleared) override {
         pending_ += screen_.Follow(machine_, cleared);
-        const CursorLook look = ShownLook();
-        if (look != look_) {
-            look_ = look;
-            lookChanged_ = true;
-            pending_ +=
-                screen_.PlaceCursor(machine_) + CursorLookSequence(look, linuxConsoleFd_ >= 0);
-        }
+        const std::string look = look_.Follow(machine_.CursorShape(), machine_.CharacterHeight());
+        if (!look.empty()) pending_ += screen_.PlaceCursor(machine_) + look;
     }
-    void Waiting() override { Flush(); }
+    void Waiting() override {
+        RedrawIfResized();
+        Flush();
+    }
     void SpeakerChanged() override {
         if (linuxConsoleFd_ < 0) return;
         // Count 0 is 65536 to the timer: the lowest tone, the nearest KIOCSOUND can sound.
@@ -49,6 +49,7 @@ public:
     // Before the program waits for a key: the terminal's cursor where the program's is. A
     // program that polls for keys asks often: nothing is written when nothing changed.
     void ShowCursor() {
+        RedrawIfResized();
         const std::string place = screen_.PlaceCursor(machine_);
         if (pending_.empty() && place == placeSent_) return;
         Flush(place);
@@ -57,7 +58,7 @@ public:
     // At the end: the terminal's own cursor back if the program changed its look, and silence.
     std::string PutBack() {
         if (linuxConsoleFd_ >= 0) SoundConsoleSpeaker(linuxConsoleFd_, 0);
-        return lookChanged_ ? DefaultCursorSequence(linuxConsoleFd_ >= 0) : "";
+        return look_.PutBack();
     }
 
     // Writes what is gathered, and last after it.
@@ -79,8 +80,12 @@ public:
     }
 
 private:
-    CursorLook ShownLook() const {
-        return LookOfCursorShape(machine_.CursorShape(), machine_.CharacterHeight());
+    // After the terminal's size changed (SIGWINCH, marked by its handler): the screen drawn
+    // again, whole, for the new size.
+    void RedrawIfResized() {
+        if (!ResizePending() || !TakeResize()) return;
+        screen_.Resize(SizeOfTerminal(terminalFd_));
+        pending_ += screen_.Follow(machine_, true);
     }
 
     const emu::Machine& machine_;
@@ -89,8 +94,7 @@ private:
     std::ostream& terminal_;
     int terminalFd_;
     int linuxConsoleFd_;
-    CursorLook look_;
-    bool lookChanged_ = false;
+    CursorLookFollower look_;
     std::string pending_;
     std::string placeSent_;  // the cursor placement written last, if nothing was written after it
 };
@@ -102,9 +106,13 @@ public:
     KeyboardShowingCursor(emu::KeyboardFeed& keyboard, TerminalFollower& follower)
         : keyboard_(keyboard), follower_(follower) {}
     void KeysAsked(emu::Machine& pc) override { keyboard_.KeysAsked(pc); }
-    void TypeKeys(emu::Machine& pc, bool wait) override {
-        follower_.ShowCursor();
-        keyboard_.TypeKeys(pc, wait);
+    // The keyboard's wait ends early when the terminal is resized: the screen is drawn again,
+    // and the wait goes on.
+    void TypeKeys(emu::Machine& pc, Clock::time_point until) override {
+        do {
+            follower_.ShowCursor();
+            keyboard_.TypeKeys(pc, until);
+        } while (pc.KeysWaiting() == 0 && Clock::now() < until);
     }
     void ProgramEnded() override { keyboard_.ProgramEnded(); }
 
@@ -116,17 +124,28 @@ private:
 }  // namespace
 
 int RunOnTerminal(emu::Machine& pc, const HostRun& run, TerminalPalette& palette,
-                  const StartColours& start, unsigned terminalColumns, std::ostream& terminal,
+                  const StartColours& start, TerminalSize terminalSize, std::ostream& terminal,
                   std::ostream& notes) {
     const std::string tail = StartEmulatedPc(pc, run, notes);
     PaletteFollower colours(palette, start, pc);
-    LiveScreen screen(terminalColumns, palette.TextRendition());
+    LiveScreen screen(terminalSize, palette.TextRendition());
     TerminalFollower follower(pc, colours, screen, terminal, run.terminalFd, run.linuxConsoleFd);
     pc.SetObserver(&follower);
-    std::optional<KeyboardShowingCursor> keyboard;
-    if (run.keyboard != nullptr) pc.SetKeyboardFeed(&keyboard.emplace(*run.keyboard, follower));
-    const uint8_t exitCode = emu::RunProgram(ProgramEntry, tail);
-    pc.SetKeyboardFeed(run.keyboard);
+    uint8_t exitCode = 0;
+    {
+        // While the program runs, a resize of the terminal draws its screen again.
+        std::optional<ResizeWatch> resizes;
+        if (run.terminalFd >= 0) resizes.emplace();
+        std::optional<KeyboardShowingCursor> keyboard;
+        if (run.keyboard != nullptr) {
+            pc.SetKeyboardFeed(&keyboard.emplace(*run.keyboard, follower));
+            // The terminal in the program's mode from the start, as for its first key question:
+            // a key typed before it is not echoed by the terminal's line mode.
+            keyboard->KeysAsked(pc);
+        }
+        exitCode = emu::RunProgram(ProgramEntry, tail);
+        pc.SetKeyboardFeed(run.keyboard);
+    }
     pc.SetObserver(nullptr);
     follower.Flush(screen.Follow(pc, false) + colours.PutBack(pc) + follower.PutBack() +
                    screen.Finish(pc));

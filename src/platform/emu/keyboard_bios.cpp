@@ -4,9 +4,11 @@
 // offsets at 001Ah and 001Ch, the ring's start and end at 0080h and 0082h. A program that puts
 // keys there itself (as start states in the tests do) is read like any typed key. Tests and the
 // host type keys with PushKey; they enter the buffer as reads make room. The host's keyboard
-// feed is asked for keys as they are typed.
+// feed is asked for keys as they are typed; a program polling for keys in real time sleeps
+// between ticks instead of spinning.
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "platform/emu/machine_state.h"
 
@@ -48,7 +50,7 @@ void TakeTypedKeys(Machine::State& state) {
 uint16_t TakeKey(Machine::State& state, const char* function) {
     TakeTypedKeys(state);
     if (BufferEmpty(state) && state.keyboardFeed != nullptr) {
-        state.keyboardFeed->TypeKeys(Pc(), true);
+        state.keyboardFeed->TypeKeys(Pc(), KeyboardFeed::kUntilAKey);
         TakeTypedKeys(state);
     }
     if (BufferEmpty(state)) {
@@ -66,8 +68,21 @@ uint16_t TakeKey(Machine::State& state, const char* function) {
 void ReportWaitingKey(Machine::State& state, Registers& regs, bool standard) {
     TakeTypedKeys(state);
     if (BufferEmpty(state) && state.keyboardFeed != nullptr) {
-        state.keyboardFeed->TypeKeys(Pc(), false);
+        state.keyboardFeed->TypeKeys(Pc(), KeyboardFeed::kNoWait);
         TakeTypedKeys(state);
+    }
+    if (BufferEmpty(state)) {
+        // Nothing: a program polling in a loop waits here for a key or the next tick.
+        const KeyboardFeed::Clock::time_point until = state.IdleCheckUntil();
+        if (until != KeyboardFeed::kNoWait) {
+            if (state.observer != nullptr) state.observer->Waiting();
+            if (state.keyboardFeed != nullptr) {
+                state.keyboardFeed->TypeKeys(Pc(), until);
+                TakeTypedKeys(state);
+            } else {
+                std::this_thread::sleep_until(until);
+            }
+        }
     }
     if (BufferEmpty(state)) {
         regs.flags |= kZeroFlag;

@@ -10,6 +10,7 @@
 
 #include <stdint.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -110,10 +111,18 @@ class Machine;
 // it looks into its buffer, so that the program sees the keys as they are typed.
 class KeyboardFeed {
 public:
+    using Clock = std::chrono::steady_clock;
+    // How long TypeKeys may wait: not at all (a check takes what has come), or until a key (a
+    // read found the buffer empty).
+    static constexpr Clock::time_point kNoWait{};
+    static constexpr Clock::time_point kUntilAKey = Clock::time_point::max();
+
     // Types what has come (PushKey, and PressCtrlBreak with the key word 0000h that a PC BIOS
-    // puts in the buffer for Ctrl-Break). With wait, it returns only once it has typed a key:
-    // a read found the buffer empty. Without, it takes only what has come: a check.
-    virtual void TypeKeys(Machine& pc, bool wait) = 0;
+    // puts in the buffer for Ctrl-Break), waiting for it until until at the latest: with
+    // kUntilAKey it returns only once it has typed a key. A check that finds nothing again in
+    // the same timer tick (a program polling in a loop, real time only) waits until the next
+    // tick: the program sleeps rather than spins, and a key typed meanwhile ends the wait.
+    virtual void TypeKeys(Machine& pc, Clock::time_point until) = 0;
     // The program calls the keyboard BIOS: before the screen is brought up to date for it, a
     // feed that changes its terminal for keys does so, so that no key typed once the screen
     // shows is read the terminal's line-mode way.
@@ -191,7 +200,8 @@ public:
     // Virtual time: every read of the tick count word at 0040h:006Ch advances the clock by one
     // eighth of a tick, so a tick edge comes every 8 reads. Real time (the host program): the
     // count follows a monotonic clock at 18.2 Hz, and a read that sees the same count as the
-    // read before it sleeps until the next tick instead of spinning.
+    // read before it sleeps until the next tick instead of spinning; so does a key check that
+    // finds no key for the second time in one tick (see KeyboardFeed).
     void UseRealTime(bool real);
     uint32_t Ticks() const;                // the count now, without advancing it
     uint16_t PitChannel2Count() const;     // last count loaded into channel 2 (0 means 65536)

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -137,6 +138,9 @@ struct Machine::State {
     std::chrono::steady_clock::time_point realStart;
     uint32_t sameTickReads = 0;  // reads in a row, in real time, that saw lastTickRead again
     uint32_t lastTickRead = 0;
+    // The count at the last key check that found no key, in real time: a second one in the
+    // same tick waits for the next.
+    std::optional<uint32_t> idleCheckTick;
     uint8_t pitControl = 0;     // last control word for channel 2
     uint16_t pitCount = 0;      // last count loaded into channel 2
     bool pitHighByteNext = false;
@@ -150,6 +154,9 @@ struct Machine::State {
     uint32_t Ticks() const;       // the count now
     void SetTicks(uint32_t count);
     uint32_t ReadTicksByProgram();  // a program read of 006Ch: advances or waits for the clock
+    // When a key check that found no key is to stop waiting for one: now, or in real time at
+    // the next tick when it is the second such check in the tick (a program polling in a loop).
+    KeyboardFeed::Clock::time_point IdleCheckUntil();
 
     // --- DOS process -------------------------------------------------------------------------
     std::string commandTail;

@@ -91,6 +91,19 @@ uint32_t Machine::State::ReadTicksByProgram() {
     return count;
 }
 
+// A program polling the keyboard for a key sleeps as one polling the tick count does: the first
+// check in a tick that finds no key returns at once, so that a program checking once a tick
+// between waits keeps its pace; a second one waits for the next tick.
+Clock::time_point Machine::State::IdleCheckUntil() {
+    if (!realTime) return KeyboardFeed::kNoWait;
+    const uint32_t count = Ticks();
+    const bool again = idleCheckTick == count;
+    idleCheckTick = count;
+    if (!again) return KeyboardFeed::kNoWait;
+    idleCheckTick = count + 1;  // the check after the wait is in the next tick
+    return TickBoundary(realStart, count - tickBase + 1ull);
+}
+
 uint8_t ReadTimerPort(Machine::State& state, uint16_t port) {
     switch (port) {
     case kPitChannel2Port: return ReadPitChannel2(state);
@@ -125,6 +138,7 @@ void ResetTimerAndSpeaker(Machine::State& state) {
     state.tickBase = 0;
     state.sameTickReads = 0;
     state.lastTickRead = 0;
+    state.idleCheckTick.reset();
     state.pitControl = 0;
     state.pitCount = 0;
     state.pitHighByteNext = false;
@@ -143,6 +157,7 @@ void Machine::UseRealTime(bool real) {
     s.tickBase = now;
     s.sameTickReads = 0;
     s.lastTickRead = now;
+    s.idleCheckTick.reset();
 }
 
 uint32_t Machine::Ticks() const { return state_->Ticks(); }

@@ -5,16 +5,23 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "host/terminal/input/keys.h"
+#include "host/terminal/tty/resize_signal.h"
 
 namespace {
 
-// How long a check for a key waits for one to come, so that a program polling the keyboard in
-// a loop does not keep a processor busy.
-constexpr int kCheckWaitMs = 1;
 constexpr uint16_t kCtrlBreakKey = 0x0000;
+
+// Milliseconds from now until until, for poll: -1 for no limit, 0 when it has passed.
+int PollTimeout(emu::KeyboardFeed::Clock::time_point until) {
+    if (until == emu::KeyboardFeed::kUntilAKey) return -1;
+    const auto left = until - emu::KeyboardFeed::Clock::now();
+    if (left <= left.zero()) return 0;
+    return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
+}
 
 }  // namespace
 
@@ -35,9 +42,11 @@ void TerminalKeyboard::ProgramEnded() {
     decoded_.clear();
 }
 
-void TerminalKeyboard::ReadAvailable(int timeoutMs) {
-    pollfd input{fd_, POLLIN, 0};
-    if (ended_ || poll(&input, 1, timeoutMs) <= 0) return;  // nothing, or a signal came
+bool TerminalKeyboard::ReadUntil(Clock::time_point until) {
+    pollfd watched[2] = {{ended_ ? -1 : fd_, POLLIN, 0}, {ResizeWakeFd(), POLLIN, 0}};
+    if (poll(watched, 2, PollTimeout(until)) <= 0) return true;  // nothing, or a signal came
+    if (watched[1].revents != 0) return false;
+    if (watched[0].revents == 0) return true;
     char bytes[256];
     const ssize_t count = read(fd_, bytes, sizeof bytes);
     if (count > 0) {
@@ -45,10 +54,11 @@ void TerminalKeyboard::ReadAvailable(int timeoutMs) {
         for (const TypedKey& key : decoder_.Feed(read)) {
             decoded_.push_back(key);
         }
-        lastByte_ = std::chrono::steady_clock::now();
+        lastByte_ = Clock::now();
     } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
         ended_ = true;
     }
+    return true;
 }
 
 // Types what the pending bytes hold; true when that was at least one key or Ctrl-Break.
@@ -74,8 +84,7 @@ bool TerminalKeyboard::TypeDecoded(emu::Machine& pc, bool idle) {
 }
 
 bool TerminalKeyboard::Idle() const {
-    return ended_ ||
-           (decoder_.Pending() && std::chrono::steady_clock::now() - lastByte_ >= kKeyTime);
+    return ended_ || (decoder_.Pending() && Clock::now() - lastByte_ >= kKeyTime);
 }
 
 void TerminalKeyboard::KeysAsked(emu::Machine& pc) {
@@ -86,27 +95,26 @@ void TerminalKeyboard::KeysAsked(emu::Machine& pc) {
     EnterRawMode();
 }
 
-void TerminalKeyboard::TypeKeys(emu::Machine& pc, bool wait) {
+void TerminalKeyboard::TypeKeys(emu::Machine& pc, Clock::time_point until) {
     KeysAsked(pc);
-    if (!wait) {
-        ReadAvailable(kCheckWaitMs);
-        TypeDecoded(pc, Idle());
-        return;
-    }
+    bool looked = false;  // whether the input was looked at in this call
     while (!TypeDecoded(pc, Idle())) {
+        const Clock::time_point now = Clock::now();
         if (ended_ && !decoder_.Pending()) {
-            pc.PressCtrlBreak();
-            TypeDecoded(pc, true);
-            return;
+            // No key will ever come.
+            if (now >= nextEndOfInputBreak_) {
+                nextEndOfInputBreak_ = now + kEndOfInputBreakInterval;
+                pc.PressCtrlBreak();
+                TypeDecoded(pc, true);
+                return;
+            }
+            if (now >= until || !ReadUntil(std::min(until, nextEndOfInputBreak_))) return;
+            continue;
         }
+        if (now >= until && looked) return;
         // Wait for a byte; with a key begun, no longer than its bytes may take.
-        int timeoutMs = -1;
-        if (decoder_.Pending()) {
-            const auto left = kKeyTime - (std::chrono::steady_clock::now() - lastByte_);
-            timeoutMs = static_cast<int>(
-                std::chrono::ceil<std::chrono::milliseconds>(left).count());
-            if (timeoutMs < 1) timeoutMs = 1;
-        }
-        ReadAvailable(timeoutMs);
+        const Clock::time_point keyEnd = decoder_.Pending() ? lastByte_ + kKeyTime : kUntilAKey;
+        looked = true;
+        if (!ReadUntil(std::min(until, keyEnd))) return;
     }
 }

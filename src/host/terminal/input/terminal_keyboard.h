@@ -24,13 +24,17 @@ public:
     TerminalKeyboard(const TerminalKeyboard&) = delete;
     TerminalKeyboard& operator=(const TerminalKeyboard&) = delete;
 
-    // The program's first call of the keyboard BIOS puts a terminal in raw mode.
+    // The program's first call of the keyboard BIOS puts a terminal in raw mode (or the run's
+    // start, to have the terminal in the program's mode from then on).
     void KeysAsked(emu::Machine& pc) override;
     // Types the keys that have come: each Ctrl-Break pressed since the last call as the key
     // word 0000h (as a PC BIOS puts it in the buffer), Ctrl-C read as a byte (from a pipe) as a
-    // press of Ctrl-Break. With wait, it waits for a key; at the end of the input it presses
-    // Ctrl-Break, since no key will ever come.
-    void TypeKeys(emu::Machine& pc, bool wait) override;
+    // press of Ctrl-Break; waits for a key until until. At the end of the input (a pipe or file
+    // read to its end, a terminal gone) no key will ever come: a check or read that finds none
+    // gets Ctrl-Break instead, again at most once a timer tick while the program goes on
+    // asking. A wait also ends, without a key, when the terminal is resized (ResizeWakeFd), so
+    // that the screen can be drawn again.
+    void TypeKeys(emu::Machine& pc, Clock::time_point until) override;
     // Puts the terminal back; a program run after it starts afresh.
     void ProgramEnded() override;
 
@@ -43,10 +47,16 @@ public:
     // key, an unfinished sequence is dropped.
     static constexpr std::chrono::milliseconds kKeyTime{50};
 
+    // How often the end of the input presses Ctrl-Break while the program asks for keys: once
+    // a timer tick.
+    static constexpr std::chrono::milliseconds kEndOfInputBreakInterval{55};
+
 private:
     bool TypeDecoded(emu::Machine& pc, bool idle);
     bool Idle() const;  // no more bytes of the pending key will come
-    void ReadAvailable(int timeoutMs);
+    // Waits until bytes come (and reads them), the input ends, or until; false when a resize
+    // ended the wait.
+    bool ReadUntil(Clock::time_point until);
     void EnterRawMode();
 
     int fd_;
@@ -55,7 +65,8 @@ private:
     bool ended_ = false;
     KeyDecoder decoder_;
     std::vector<TypedKey> decoded_;  // keys read, not yet typed
-    std::chrono::steady_clock::time_point lastByte_;
+    Clock::time_point lastByte_;
     uint32_t ctrlBreaksSeen_ = 0;
     bool started_ = false;
+    Clock::time_point nextEndOfInputBreak_{};  // when the end of the input may press again
 };

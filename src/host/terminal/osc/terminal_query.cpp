@@ -271,6 +271,8 @@ std::optional<ColourTexts> AskTerminalColours(int outputFd) {
     return colours;
 }
 
+bool TerminalAnswersOwed() { return owed != nullptr; }
+
 void SettleTerminalAnswers() {
     if (!owed) return;
     const SignalsDeferred deferred;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <iostream>
+#include <optional>
 
 #include "host/cli/command_line.h"
 #include "host/cli/host_options.h"
@@ -100,7 +101,10 @@ int Run(const HostOptions& options, const char* argv0, std::ostream& output) {
         start ? RunOnTerminal(pc, run, palette, *start, SizeOfTerminal(STDOUT_FILENO), output,
                               std::cerr)
               : RunOnEmulatedPc(pc, run, output, std::cerr);
-    // What the run showed is out before the wait for a slow terminal's last answers.
+    // What the run showed is out before the wait for a slow terminal's last answers; a stop
+    // meanwhile waits for them.
+    std::optional<SignalsDeferred> stops;
+    if (TerminalAnswersOwed()) stops.emplace(SignalsDeferred::Which::kStops);
     output.flush();
     SettleTerminalAnswers();
     return exitCode;

@@ -98,6 +98,15 @@ TEST(TerminalReplyReader, AReplyCutAnywhereIsReadWhenItsRestComes) {
     }
 }
 
+TEST(TerminalReplyReader, KeysAreTakenWholeUpToTheRoomGiven) {
+    TerminalReplyReader reader;
+    reader.Feed("ab\x1b[A\x1b]4;1;rgb:0/0/0\x07" "c");
+    EXPECT_EQ(reader.TakeTyped(4), "ab");  // not half of the arrow key
+    reader.Feed("ab\x1b[Ac");
+    EXPECT_EQ(reader.TakeTyped(5), "ab\x1b[A");
+    EXPECT_EQ(reader.TakeTyped(), "");
+}
+
 TEST(TerminalReplyReader, AReplyWithoutEndIsConsumedInPiecesAndNoneOfItIsTyped) {
     TerminalReplyReader reader;
     EXPECT_TRUE(reader.Feed("\x1b]4;1;rgb:").empty());

@@ -104,10 +104,10 @@ struct Asking {
         : fd(answerFd), closeFd(ownFd), raw(answerFd, RawMode::Use::kAnswers),
           answers(std::vector<ColourQuestion>{}), ctrlCBefore(CtrlCPresses()) {}
     ~Asking() {
-        const std::string keys = reader.TakeTyped();
-        const size_t room = kInputQueueBytes - std::min(kInputQueueBytes, Queued(fd));
+        const std::string keys =
+            reader.TakeTyped(kInputQueueBytes - std::min(kInputQueueBytes, Queued(fd)));
         raw.End();
-        GiveBack(keys.substr(0, room));
+        GiveBack(keys);
         if (closeFd) close(fd);
     }
     Asking(const Asking&) = delete;
@@ -270,6 +270,8 @@ std::optional<ColourTexts> AskTerminalColours(int outputFd) {
     if (!asking->answers.AllClosed() && asking->answered) owed = std::move(asking);
     return colours;
 }
+
+bool TerminalAnswersOwed() { return owed != nullptr; }
 
 void SettleTerminalAnswers() {
     if (!owed) return;

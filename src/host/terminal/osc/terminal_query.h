@@ -49,3 +49,5 @@ std::optional<ColourTexts> AskTerminalColours(int outputFd);
 // back the keys typed meanwhile. Nothing to do when every question was answered or the terminal
 // is silent.
 void SettleTerminalAnswers();
+// Whether answers are still owed: a stop until SettleTerminalAnswers is then best deferred.
+bool TerminalAnswersOwed();

@@ -60,14 +60,27 @@ std::vector<TerminalReply> TerminalReplyReader::Feed(std::string_view bytes) {
             if (auto reply = ColourReply(token.body)) replies.push_back(*reply);
             break;
         case ReplyKind::kNone:
-            if (IsTypedKey(token)) typed_ += token.bytes;
+            if (IsTypedKey(token)) {
+                typed_ += token.bytes;
+                keyEnds_.push_back(typed_.size());
+            }
             break;
         }
     }
     return replies;
 }
 
-std::string TerminalReplyReader::TakeTyped() { return std::exchange(typed_, {}); }
+std::string TerminalReplyReader::TakeTyped(size_t most) {
+    size_t end = 0;
+    for (const size_t keyEnd : keyEnds_) {
+        if (keyEnd > most) break;
+        end = keyEnd;
+    }
+    std::string keys = typed_.substr(0, end);
+    typed_.clear();
+    keyEnds_.clear();
+    return keys;
+}
 
 ColourAnswers::ColourAnswers(std::vector<ColourQuestion> questions)
     : questions_(std::move(questions)), answers_(questions_.size()) {}

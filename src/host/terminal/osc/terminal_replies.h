@@ -40,12 +40,13 @@ public:
     bool InReply() const { return input_.InString(); }
     // The keys typed among the replies so far.
     const std::string& Typed() const { return typed_; }
-    // The same, taken out.
-    std::string TakeTyped();
+    // The same, taken out: whole keys, no more than most bytes of them.
+    std::string TakeTyped(size_t most = std::string::npos);
 
 private:
     TerminalInput input_;
     std::string typed_;
+    std::vector<size_t> keyEnds_;  // where each key in typed_ ends
 };
 
 // One question: OSC 4 for a slot (0-15), OSC 10 or 11 for a default colour (no slot).

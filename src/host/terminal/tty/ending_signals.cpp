@@ -10,8 +10,10 @@ namespace {
 
 constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGQUIT};
 
-// Set while a SignalsDeferred lives; the signals noted meanwhile, by number.
-volatile sig_atomic_t deferring = 0;
+// What the SignalsDeferred alive defer, how many live, and the signals noted meanwhile.
+volatile sig_atomic_t deferringEnds = 0;
+volatile sig_atomic_t deferringStops = 0;
+int deferrals = 0;
 volatile sig_atomic_t noted[NSIG] = {};
 
 void Catch(int signal, void (*handler)(int)) {
@@ -38,7 +40,7 @@ void DefaultAction(int signal) {
 
 // Whether the handler is to note the signal only.
 bool Deferred(int signal) {
-    if (!deferring) return false;
+    if (!(signal == SIGTSTP ? deferringStops : deferringEnds)) return false;
     noted[signal] = 1;
     return true;
 }
@@ -64,13 +66,19 @@ void CatchEndingSignals() {
     Catch(SIGTSTP, Stop);
 }
 
-SignalsDeferred::SignalsDeferred() {
-    for (volatile sig_atomic_t& signal : noted) signal = 0;
-    deferring = 1;
+SignalsDeferred::SignalsDeferred(Which which)
+    : endsBefore_(deferringEnds != 0), stopsBefore_(deferringStops != 0) {
+    if (deferrals++ == 0) {
+        for (volatile sig_atomic_t& signal : noted) signal = 0;
+    }
+    deferringStops = 1;
+    if (which == Which::kAll) deferringEnds = 1;
 }
 
 SignalsDeferred::~SignalsDeferred() {
-    deferring = 0;
+    deferringEnds = endsBefore_;
+    deferringStops = stopsBefore_;
+    if (--deferrals > 0) return;
     for (int signal : kEndingSignals) {
         if (noted[signal]) raise(signal);
     }

@@ -11,14 +11,19 @@ void CatchEndingSignals();
 
 // While one lives (the terminal's answers are being read), those signals are only noted: an
 // ending signal breaks the reading off (EndingSignalNoted), a stop waits until the answers owed
-// are in, so that no answer is left for the shell. When it ends, the signals noted take their
-// course, the ending ones first.
+// are in, so that no answer is left for the shell. They nest; when the outermost ends, the
+// signals noted take their course, the ending ones first. kStops defers only stops.
 class SignalsDeferred {
 public:
-    SignalsDeferred();
+    enum class Which { kAll, kStops };
+    explicit SignalsDeferred(Which which = Which::kAll);
     ~SignalsDeferred();
     SignalsDeferred(const SignalsDeferred&) = delete;
     SignalsDeferred& operator=(const SignalsDeferred&) = delete;
+
+private:
+    bool endsBefore_;
+    bool stopsBefore_;
 };
 
 // Whether an ending signal (SIGTERM, SIGHUP, SIGQUIT), or a stop (SIGTSTP), waits to take its

@@ -83,4 +83,8 @@ if(TARGET freedos_package)
               --package ${CMAKE_BINARY_DIR}/TEXTPAL.ZIP --textpal ${CMAKE_BINARY_DIR}/TEXTPAL.COM
               --dump ${CMAKE_BINARY_DIR}/DUMP.COM --source-root ${CMAKE_SOURCE_DIR})
   set_tests_properties(freedos_package PROPERTIES SKIP_RETURN_CODE 77)
+  # Its SOURCES.ZIP unpacked into a clean folder, built and tested as its own README says.
+  add_test(NAME freedos_sources
+      COMMAND ${TEXTPAL_DOS_TESTS_DIR}/freedos_sources_check.sh ${CMAKE_BINARY_DIR}/TEXTPAL.ZIP)
+  set_tests_properties(freedos_sources PROPERTIES TIMEOUT 3600)
 endif()

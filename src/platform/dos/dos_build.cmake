@@ -44,8 +44,8 @@ foreach(source bios_calls.cpp dos_services.cpp far_memory.cpp memory_functions.c
 endforeach()
 
 textpal_dos_program(textpal_com TEXTPAL.COM ${textpal_dos_sources} ${TEXTPAL_DOS_PLATFORM_SOURCES})
-# The same program with the whole console library linked in, for its size (the README reports
-# both); it is built, not shipped.
+# The same program with the whole console library linked in, for its size (docs/development.md
+# shows both, from scripts/sizes.sh); it is built, not shipped.
 textpal_dos_program(textpal_whole_console_com TEXTPAL-WHOLE-CONSOLE.COM
     ${textpal_dos_sources} ${TEXTPAL_DOS_PLATFORM_SOURCES} KEEP_WHOLE "^src/console/")
 

@@ -5,7 +5,12 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 #include <string>
 #include <vector>
@@ -53,6 +58,60 @@ TEST(TerminalRestore, ATextThatSaysSomethingIsFollowedByTheRedraw) {
     terminal_restore::SetRedraw(nullptr);
     close(ends[0]);
     close(ends[1]);
+}
+
+// A pipe standing for a terminal whose output is stopped: its one page of buffer full but for
+// `room` bytes, its writing end blocking as a terminal's is.
+struct StoppedTerminal {
+    int ends[2];
+    explicit StoppedTerminal(size_t room) {
+        EXPECT_EQ(pipe(ends), 0);
+        EXPECT_EQ(fcntl(ends[1], F_SETPIPE_SZ, 4096), 4096);
+        const std::string filler(4096 - room, 'x');
+        EXPECT_EQ(write(ends[1], filler.data(), filler.size()), ssize_t(filler.size()));
+        fcntl(ends[0], F_SETFL, O_NONBLOCK);
+    }
+    ~StoppedTerminal() {
+        close(ends[0]);
+        close(ends[1]);
+    }
+    std::string AfterFiller(size_t room) { return Drain(ends[0]).substr(4096 - room); }
+};
+
+TEST(TerminalRestore, ATextThatDoesNotFitIsLeftOutAndItsControlStringEnded) {
+    StoppedTerminal terminal(10);
+    terminal_restore::SetTexts(terminal.ends[1], "\x1b]4;1;rgb:00/00/aa\x1b\\\x1b]4;4;rgb:aa/00/00\x1b\\", "");
+    terminal_restore::PutBackNow();
+    terminal_restore::ClearTexts();
+    // Nothing of the colours fitted; the shell's prompt is not to be swallowed by a string
+    // left open, and the rendition is the default one.
+    EXPECT_EQ(terminal.AfterFiller(10), "\x1b\\\x1b[0m");
+    EXPECT_EQ(fcntl(terminal.ends[1], F_GETFL) & O_NONBLOCK, 0) << "the terminal left non-blocking";
+}
+
+TEST(TerminalRestore, ASignalHandlerNeverWaitsForAStoppedTerminal) {
+    // In a child, which a handler that waited would leave hanging.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        StoppedTerminal terminal(0);
+        terminal_restore::SetTexts(terminal.ends[1], "\x1b]P4ff0000", "\x1b]P4000055");
+        terminal_restore::PutBackNow();
+        terminal_restore::ResumeNow();
+        _exit(0);
+    }
+    int status = 0;
+    pid_t ended = 0;
+    // A bound for the failure only: a handler that does not wait is done at once.
+    for (int tries = 0; tries < 1000 && (ended = waitpid(child, &status, WNOHANG)) == 0; ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (ended == 0) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+    }
+    EXPECT_EQ(ended, child) << "the put-back or the resume waited for the stopped terminal";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 }  // namespace

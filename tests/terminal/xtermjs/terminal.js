@@ -195,7 +195,8 @@ async function main() {
       });
       child.onData((data) => socket.send(data));
       socket.on('message', (data) => child.write(data.toString()));
-      child.onExit(({ exitCode }) => finish(exitCode));
+      // Ended by a signal, the command has failed, as a shell would say (128 + the signal).
+      child.onExit(({ exitCode, signal }) => finish(signal ? 128 + signal : exitCode));
     });
     await page.goto(`http://127.0.0.1:${server.address().port}/?cols=${columns}&rows=${rows}`);
     const status = await finished;

@@ -54,6 +54,28 @@ bool Send(const Text& text) {
     return true;
 }
 
+// The end of a control string (ST).
+constexpr char kStringTerminator[] = "\x1b\\";
+
+// Writes text without waiting, until LeaveWaiting: the terminal's output may be stopped (Ctrl-S)
+// or its buffer full, and a signal's handler is not to hang there with the ending signals held.
+// What does not fit is left out; a text cut off in a control string gets its end (ST), so that
+// the string does not swallow what the shell writes next.
+int waitingFlags = -1;
+
+void SendWithoutWaiting(const Text& text) {
+    if (waitingFlags < 0) {
+        waitingFlags = fcntl(restore.textFd, F_GETFL);
+        if (waitingFlags >= 0) fcntl(restore.textFd, F_SETFL, waitingFlags | O_NONBLOCK);
+    }
+    if (!Send(text)) WriteAll(restore.textFd, kStringTerminator, sizeof kStringTerminator - 1);
+}
+
+void LeaveWaiting() {
+    if (waitingFlags >= 0) fcntl(restore.textFd, F_SETFL, waitingFlags);
+    waitingFlags = -1;
+}
+
 }  // namespace
 
 namespace terminal_restore {
@@ -82,14 +104,9 @@ void SetRedraw(void (*redraw)()) { restore.redraw = redraw; }
 void PutBackNow() {
     const int savedErrno = errno;
     if (restore.textFd >= 0) {
-        // Without waiting: the terminal's output may be stopped (Ctrl-S), and the signal is to
-        // end the run now. What does not fit in the terminal's buffer is left out.
-        const int flags = fcntl(restore.textFd, F_GETFL);
-        if (flags >= 0) fcntl(restore.textFd, F_SETFL, flags | O_NONBLOCK);
-        if (Send(restore.putBack)) {
-            WriteAll(restore.textFd, kDefaultRendition, sizeof kDefaultRendition - 1);
-        }
-        if (flags >= 0) fcntl(restore.textFd, F_SETFL, flags);
+        SendWithoutWaiting(restore.putBack);
+        WriteAll(restore.textFd, kDefaultRendition, sizeof kDefaultRendition - 1);
+        LeaveWaiting();
     }
     // At once: waiting for the output to drain would wait for Ctrl-Q.
     if (restore.modesFd >= 0) tcsetattr(restore.modesFd, TCSANOW, &restore.savedModes);
@@ -98,8 +115,13 @@ void PutBackNow() {
 
 void ResumeNow() {
     const int savedErrno = errno;
-    if (restore.textFd >= 0) Send(restore.resume);
-    if (restore.modesFd >= 0) tcsetattr(restore.modesFd, TCSADRAIN, &restore.rawModes[restore.rawDepth - 1]);
+    if (restore.textFd >= 0) {
+        SendWithoutWaiting(restore.resume);
+        LeaveWaiting();
+    }
+    if (restore.modesFd >= 0) {
+        tcsetattr(restore.modesFd, TCSANOW, &restore.rawModes[restore.rawDepth - 1]);
+    }
     errno = savedErrno;
 }
 

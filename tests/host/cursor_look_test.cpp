@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "host/terminal/cursor_look.h"
+#include "host/terminal/linux_console/linux_console.h"
+#include "host/terminal/osc/xterm_cursor.h"
 
 namespace {
 
@@ -44,19 +46,17 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ShapeCase>& info) { return info.param.name; });
 
 TEST(CursorLookSequences, XtermTerminalsGetDectcemAndDecscusr) {
-    EXPECT_EQ(CursorLookSequence(CursorLook::Hidden, false), "\x1B[?25l");
-    EXPECT_EQ(CursorLookSequence(CursorLook::Underline, false), "\x1B[?25h\x1B[4 q");
-    EXPECT_EQ(CursorLookSequence(CursorLook::HalfBlock, false), "\x1B[?25h\x1B[2 q");
-    EXPECT_EQ(CursorLookSequence(CursorLook::FullBlock, false), "\x1B[?25h\x1B[2 q");
-    EXPECT_EQ(DefaultCursorSequence(false), "\x1B[0 q\x1B[?25h");
+    EXPECT_EQ(CursorLookSequence(CursorLook::Hidden, kXtermCursor), "\x1B[?25l");
+    EXPECT_EQ(CursorLookSequence(CursorLook::Underline, kXtermCursor), "\x1B[?25h\x1B[4 q");
+    EXPECT_EQ(CursorLookSequence(CursorLook::HalfBlock, kXtermCursor), "\x1B[?25h\x1B[2 q");
+    EXPECT_EQ(CursorLookSequence(CursorLook::FullBlock, kXtermCursor), "\x1B[?25h\x1B[2 q");
 }
 
 TEST(CursorLookSequences, TheLinuxConsoleGetsItsOwnCursorSizes) {
-    EXPECT_EQ(CursorLookSequence(CursorLook::Hidden, true), "\x1B[?25l");
-    EXPECT_EQ(CursorLookSequence(CursorLook::Underline, true), "\x1B[?25h\x1B[?2c");
-    EXPECT_EQ(CursorLookSequence(CursorLook::HalfBlock, true), "\x1B[?25h\x1B[?4c");
-    EXPECT_EQ(CursorLookSequence(CursorLook::FullBlock, true), "\x1B[?25h\x1B[?6c");
-    EXPECT_EQ(DefaultCursorSequence(true), "\x1B[?0c\x1B[?25h");
+    EXPECT_EQ(CursorLookSequence(CursorLook::Hidden, kLinuxConsoleCursor), "\x1B[?25l");
+    EXPECT_EQ(CursorLookSequence(CursorLook::Underline, kLinuxConsoleCursor), "\x1B[?25h\x1B[?2c");
+    EXPECT_EQ(CursorLookSequence(CursorLook::HalfBlock, kLinuxConsoleCursor), "\x1B[?25h\x1B[?4c");
+    EXPECT_EQ(CursorLookSequence(CursorLook::FullBlock, kLinuxConsoleCursor), "\x1B[?25h\x1B[?6c");
 }
 
 }  // namespace
@@ -90,7 +90,7 @@ TEST(CursorLookFollowing, EachShapeTheProgramSetsReachesTheTerminalTheFirstToo) 
          "\x1B[0 q\x1B[?25h"},
     };
     for (const Case& c : cases) {
-        CursorLookFollower follower(0x0607, 16, false);
+        CursorLookFollower follower(0x0607, 16, kXtermCursor);
         for (const Step& step : c.steps) {
             EXPECT_EQ(follower.Follow(step.shape, step.height), step.sent)
                 << c.what << ", shape " << std::hex << step.shape;
@@ -100,7 +100,7 @@ TEST(CursorLookFollowing, EachShapeTheProgramSetsReachesTheTerminalTheFirstToo) 
 }
 
 TEST(CursorLookFollowing, TheLinuxConsoleGetsItsOwnSizesFromTheFirstChange) {
-    CursorLookFollower follower(0x0607, 16, true);
+    CursorLookFollower follower(0x0607, 16, kLinuxConsoleCursor);
     EXPECT_EQ(follower.Follow(0x0E10, 16), "\x1B[?25h\x1B[?2c");
     EXPECT_EQ(follower.PutBack(), "\x1B[?0c\x1B[?25h");
 }

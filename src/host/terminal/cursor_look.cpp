@@ -15,30 +15,26 @@ CursorLook LookOfCursorShape(uint16_t shape, uint8_t characterHeight) {
     return CursorLook::FullBlock;
 }
 
-std::string CursorLookSequence(CursorLook look, bool linuxConsole) {
-    constexpr const char* kShow = "\x1B[?25h";
+std::string CursorLookSequence(CursorLook look, const CursorDialect& dialect) {
+    const std::string show = "\x1B[?25h";
     switch (look) {
     case CursorLook::Hidden: return "\x1B[?25l";
-    case CursorLook::Underline: return std::string(kShow) + (linuxConsole ? "\x1B[?2c" : "\x1B[4 q");
-    case CursorLook::HalfBlock: return std::string(kShow) + (linuxConsole ? "\x1B[?4c" : "\x1B[2 q");
-    case CursorLook::FullBlock: return std::string(kShow) + (linuxConsole ? "\x1B[?6c" : "\x1B[2 q");
+    case CursorLook::Underline: return show + std::string(dialect.underline);
+    case CursorLook::HalfBlock: return show + std::string(dialect.halfBlock);
+    case CursorLook::FullBlock: return show + std::string(dialect.fullBlock);
     }
-    return kShow;
-}
-
-std::string DefaultCursorSequence(bool linuxConsole) {
-    return linuxConsole ? "\x1B[?0c\x1B[?25h" : "\x1B[0 q\x1B[?25h";
+    return show;
 }
 
 std::string CursorLookFollower::Follow(uint16_t shape, uint8_t characterHeight) {
     if (sent_.empty() && shape == startShape_ && characterHeight == startHeight_) return "";
     const std::string sequence =
-        CursorLookSequence(LookOfCursorShape(shape, characterHeight), linuxConsole_);
+        CursorLookSequence(LookOfCursorShape(shape, characterHeight), dialect_);
     if (sequence == sent_) return "";
     sent_ = sequence;
     return sequence;
 }
 
 std::string CursorLookFollower::PutBack() const {
-    return sent_.empty() ? "" : DefaultCursorSequence(linuxConsole_);
+    return sent_.empty() ? "" : std::string(dialect_.ownCursor);
 }

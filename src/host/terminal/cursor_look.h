@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The emulated PC's cursor shape as a terminal can show it: hidden, or an underline, half or
-// full block, through DECTCEM and DECSCUSR on xterm-like terminals and through the Linux
-// console's own "ESC [ ? n c".
+// full block, through DECTCEM and the terminal's own cursor sizes (cursor_dialect.h).
 #pragma once
 
 #include <stdint.h>
 
 #include <string>
+
+#include "host/terminal/cursor_dialect.h"
 
 enum class CursorLook : uint8_t { Hidden, Underline, HalfBlock, FullBlock };
 
@@ -16,12 +17,8 @@ enum class CursorLook : uint8_t { Hidden, Underline, HalfBlock, FullBlock };
 // quarter an underline, up to three quarters a half block, more a full block.
 CursorLook LookOfCursorShape(uint16_t shape, uint8_t characterHeight);
 
-// The sequence that makes the terminal show the look. xterm's DECSCUSR has no half block: it
-// shows a full block.
-std::string CursorLookSequence(CursorLook look, bool linuxConsole);
-
-// The sequence that gives the terminal its own cursor back, shown.
-std::string DefaultCursorSequence(bool linuxConsole);
+// The sequence that makes a terminal speaking the dialect show the look.
+std::string CursorLookSequence(CursorLook look, const CursorDialect& dialect);
 
 // The look of the terminal's cursor as the program sets it: the terminal's own until the
 // program's cursor shape (or the font it is measured in) first differs from the start, then
@@ -29,8 +26,8 @@ std::string DefaultCursorSequence(bool linuxConsole);
 // too, the look of the power-on shape), reaches the terminal.
 class CursorLookFollower {
 public:
-    CursorLookFollower(uint16_t startShape, uint8_t startHeight, bool linuxConsole)
-        : startShape_(startShape), startHeight_(startHeight), linuxConsole_(linuxConsole) {}
+    CursorLookFollower(uint16_t startShape, uint8_t startHeight, const CursorDialect& dialect)
+        : startShape_(startShape), startHeight_(startHeight), dialect_(dialect) {}
 
     // The sequence that brings the terminal's cursor to the shape; empty when it shows it.
     std::string Follow(uint16_t shape, uint8_t characterHeight);
@@ -40,6 +37,6 @@ public:
 private:
     uint16_t startShape_;
     uint8_t startHeight_;
-    bool linuxConsole_;
+    CursorDialect dialect_;
     std::string sent_;  // the sequence sent last; none: the terminal shows its own cursor
 };

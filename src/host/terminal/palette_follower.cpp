@@ -63,7 +63,7 @@ std::string PaletteFollower::SlotChange(uint8_t textColour, emu::Rgb colour) con
 
 bool PaletteFollower::DefaultColoursTold() const {
     // Default colours the terminal did not tell are left alone: nothing could put them back
-    // where the terminal ignores OSC 110 and 111 (rxvt-unicode, which does not tell them either).
+    // (osc/quirks.h: quirk::kDefaultColoursNeitherToldNorReset).
     return startForeground_ && startBackground_;
 }
 

@@ -5,6 +5,7 @@
 #include "host/terminal/cursor_look.h"
 #include "host/terminal/linux_console/linux_console.h"
 #include "host/terminal/live_screen.h"
+#include "host/terminal/osc/xterm_cursor.h"
 #include "host/terminal/palette_follower.h"
 #include "host/terminal/tty/resize_signal.h"
 #include "host/terminal/tty/terminal_restore.h"
@@ -24,7 +25,8 @@ public:
                      std::ostream& terminal, int terminalFd, int linuxConsoleFd)
         : machine_(machine), palette_(palette), screen_(screen), terminal_(terminal),
           terminalFd_(terminalFd), linuxConsoleFd_(linuxConsoleFd),
-          look_(machine.CursorShape(), machine.CharacterHeight(), linuxConsoleFd >= 0) {}
+          look_(machine.CursorShape(), machine.CharacterHeight(),
+                linuxConsoleFd >= 0 ? kLinuxConsoleCursor : kXtermCursor) {}
     ~TerminalFollower() { terminal_restore::ClearTexts(); }
 
     void PaletteChanged() override { pending_ += palette_.Follow(machine_); }

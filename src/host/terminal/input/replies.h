@@ -13,8 +13,9 @@ enum class ReplyKind {
     // Primary Device Attributes (DA1): CSI ? Ps ; ... c. Every terminal answers it; its reply
     // closes the question asked before it. Secondary ones (CSI > ... c) are no such reply.
     kDeviceAttributes,
-    // A colour: OSC 4 ; n ; colour, OSC 4 ; colour (tmux), OSC 10 or 11 ; colour, ended by ST,
-    // BEL or a lone ESC (rxvt-unicode). Read by osc/terminal_replies.h.
+    // A colour: OSC 4 ; n ; colour, OSC 4 ; colour, OSC 10 or 11 ; colour, ended by ST, BEL or
+    // a lone ESC (the quirks of tmux and rxvt-unicode: osc/quirks.h). Read by
+    // osc/terminal_replies.h.
     kColour,
 };
 

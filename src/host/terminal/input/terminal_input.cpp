@@ -243,7 +243,8 @@ void TerminalInput::Take(uint8_t byte, std::vector<InputToken>& out) {
             token_.terminated = true;
             Emit(out);
         } else if (byte == kEsc) {
-            // A lone ESC ends it (rxvt-unicode); this ESC starts the next.
+            // A lone ESC ends it (osc/quirks.h: quirk::kReplyEndedByLoneEsc); this ESC
+            // starts the next.
             token_.terminated = true;
             Emit(out);
             Ground(byte, out);

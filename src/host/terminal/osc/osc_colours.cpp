@@ -2,13 +2,12 @@
 // OSC colour sequences and colour texts of xterm-like terminals.
 #include "host/terminal/osc/osc_colours.h"
 
+#include "host/terminal/osc/quirks.h"
+
 namespace {
 
 const std::string kOsc = "\x1b]";
 const std::string kSt = "\x1b\\";
-// The default colours' resets (OSC 110, 111) end with BEL: rxvt-unicode, which does not know
-// them, ends them at the ESC of ST and shows the backslash after it.
-const std::string kResetEnd = "\x07";
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -19,7 +18,7 @@ int HexDigit(char c) {
 
 // One channel of 1 to 4 hexadecimal digits on 8 bits: its top eight bits, so that a colour
 // reads the same whatever number of digits the terminal writes (VTE's c000 and xterm's c0c0 are
-// both c0); a single digit h is hh.
+// both c0: quirk::kFourDigitChannels); a single digit h is hh.
 std::optional<uint8_t> ParseChannel(const std::string& digits) {
     if (digits.empty() || digits.size() > 4) return std::nullopt;
     uint32_t value = 0;
@@ -81,11 +80,12 @@ std::string SetDefaultColour(bool foreground, const std::string& colourText) {
 }
 
 std::string ResetDefaultColour(bool foreground) {
-    return Osc(foreground ? osc::kResetForegroundColour : osc::kResetBackgroundColour) + kResetEnd;
+    return Osc(foreground ? osc::kResetForegroundColour : osc::kResetBackgroundColour) +
+           std::string(quirk::kDefaultColourResetEnd);
 }
 
 std::string ResetAllColours() {
-    // Slot by slot: mlterm and st put back a slot named but not all of them for a bare 104.
+    // Slot by slot: quirk::kBareSlotResetIgnored.
     std::string text;
     for (uint8_t slot = 0; slot < 16; ++slot) text += ResetSlotColour(slot);
     return text + ResetDefaultColour(true) + ResetDefaultColour(false);

@@ -27,11 +27,12 @@ std::optional<Rgb8> ParseColourText(const std::string& text);
 // "rgb:rr/gg/bb".
 std::string ColourText(Rgb8 colour);
 
-// Control sequences, each ended by ST (ESC \).
+// Control sequences, each ended by ST (ESC \) but for the default colours' resets.
 std::string SetSlotColour(uint8_t ansiSlot, const std::string& colourText);  // OSC 4
 std::string ResetSlotColour(uint8_t ansiSlot);                              // OSC 104;n
 std::string SetDefaultColour(bool foreground, const std::string& colourText);  // OSC 10 / 11
-std::string ResetDefaultColour(bool foreground);                              // OSC 110 / 111
+// OSC 110 / 111, ended by BEL (quirk::kUnknownOscShowsBackslash)
+std::string ResetDefaultColour(bool foreground);
 // All 16 slots, one by one, and both default colours back to the terminal's own (OSC 104;n,
 // 110, 111).
 std::string ResetAllColours();

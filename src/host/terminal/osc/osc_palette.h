@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "host/terminal/terminal_palette.h"
+#include "host/terminal/osc/quirks.h"
 #include "host/terminal/osc/terminal_query.h"
 
 class OscPalette : public TerminalPalette {
@@ -22,10 +23,9 @@ public:
                                   std::optional<Rgb8> background) override;
     std::string PutBackDefaultColours() override;
     std::string Reset() override;
-    // A NUL, which terminals pass over: xterm draws a colour change on what is already on its
-    // screen only when more output follows it, so without it a /W would show only once the
-    // shell's prompt came, and a fade not at all.
-    std::string ShowChanges() override { return std::string(1, '\0'); }
+    // quirk::kColourChangeDrawnOnMoreOutput: without it a /W would show only once the shell's
+    // prompt came, and a fade not at all.
+    std::string ShowChanges() override { return std::string(quirk::kShowChangesText); }
 
 private:
     static constexpr int kNoTerminal = -1;

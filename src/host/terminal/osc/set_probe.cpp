@@ -20,7 +20,7 @@ SetProbe ChooseSetProbe(const ColourTexts& answers) {
         changed.blue ^= 1;
         return {slot, changed, SetSlotColour(slot, *text)};
     }
-    return {0, kNearBlack, ResetSlotColour(0)};
+    return {0, kNearBlack, ResetSlotColour(0)};  // quirk::kUnsetSlotsUnanswered
 }
 
 std::string SetProbeText(const SetProbe& probe) {

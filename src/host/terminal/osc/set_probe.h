@@ -1,7 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Whether the terminal shows the colours it is told: some terminals answer colour questions but
-// ignore every colour set (konsole, zutty), and a terminal multiplexer may take the sets itself
-// and pass nothing on (GNU screen). Found out by setting one slot to its own colour with a tiny
+// Whether the terminal shows the colours it is told (quirk::kSetsNotShown). Found out by setting one slot to its own colour with a tiny
 // change and reading it back once, before anything else is set.
 #pragma once
 
@@ -20,14 +18,13 @@ struct SetProbe {
 };
 
 // The probe for a terminal that answered these slots: the first slot it told, with the lowest
-// bit of its blue flipped, put back in the terminal's own words; when it told none (tmux tells
-// only slots set since it started), slot 0 as near-black and put back with OSC 104;0.
+// bit of its blue flipped, put back in the terminal's own words; when it told none
+// (quirk::kUnsetSlotsUnanswered), slot 0 as near-black and put back with OSC 104;0.
 SetProbe ChooseSetProbe(const ColourTexts& answers);
 
 // What is sent first: the set, the question for the slot and a Device Attributes request that
-// closes it. The put-back follows once the answer has come, not with them: alacritty answers a
-// question with the colour a slot has when it gets round to answering, after the rest of what
-// came with it.
+// closes it. The put-back follows once the answer has come, not with them
+// (quirk::kAnswerTakesLaterSets).
 std::string SetProbeText(const SetProbe& probe);
 
 // Whether the answer read back is the colour set (by its top eight bits a channel).

@@ -55,8 +55,8 @@ std::vector<ColourQuestion> SlotQuestions() {
 }
 
 // What is asked last, of a terminal that shows the colours it is told: the default colours.
-// Not before: GNU screen answers the Device Attributes request itself and passes OSC 11 on to
-// the terminal it runs in, whose answer comes after the reading has ended, for the shell.
+// Not before: quirk::kDeviceAttributesAnsweredByMultiplexer, whose late answer would come after
+// the reading has ended, for the shell.
 std::vector<ColourQuestion> DefaultColourQuestions() {
     return {{osc::kForegroundColour, std::nullopt}, {osc::kBackgroundColour, std::nullopt}};
 }

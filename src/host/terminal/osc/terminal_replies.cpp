@@ -93,7 +93,8 @@ void ColourAnswers::Add(const TerminalReply& reply) {
     }
     for (size_t i = closed_; i < questions_.size(); ++i) {
         const ColourQuestion& question = questions_[i];
-        // A default colour's code names its question, and so does a slot the terminal gives.
+        // A default colour's code names its question, and so does a slot the terminal gives
+        // (quirk::kSlotLeftOutOfReply: not always).
         const bool named = reply.oscNumber != osc::kSlotColour || reply.slot.has_value();
         const bool matches = question.oscNumber == reply.oscNumber &&
                              (named ? question.slot == reply.slot : i == closed_);

@@ -27,7 +27,7 @@ struct TerminalReply {
 
 // Takes the terminal's bytes in pieces of any size (through the one tokenizer,
 // input/terminal_input.h) and gives back the whole replies found: colour replies (ended by ST,
-// BEL or rxvt-unicode's lone ESC, in 7- or 8-bit form) that carry a colour text this program
+// BEL or a lone ESC (quirk::kReplyEndedByLoneEsc), in 7- or 8-bit form) that carry a colour text this program
 // reads (rgb:R/G/B), and Device Attributes replies (CSI ? ... c). A reply of any length is
 // consumed whole; one that cannot be read is passed over. Of everything else only what the user
 // typed (input/keys.h: IsTypedKey) is kept, to be given back; the rest is dropped.
@@ -57,10 +57,10 @@ struct ColourQuestion {
 };
 
 // The questions as sent, each followed by a Device Attributes request: the n-th Device
-// Attributes reply closes the n-th question, so a question that got none of its own (tmux does
-// not answer slots it never set) is known to have no answer as soon as that reply comes. A
+// Attributes reply closes the n-th question, so a question that got none of its own
+// (quirk::kUnsetSlotsUnanswered) is known to have no answer as soon as that reply comes. A
 // colour reply belongs to the question it names (its slot, or the default colour), one without
-// the slot to the question still open. Replies to closed questions are late and left out.
+// the slot (quirk::kSlotLeftOutOfReply) to the question still open. Replies to closed questions are late and left out.
 class ColourAnswers {
 public:
     explicit ColourAnswers(std::vector<ColourQuestion> questions);

@@ -174,7 +174,7 @@ void TerminalInput::Take(uint8_t byte, std::vector<InputToken>& out) {
     case State::kCsi:
         if (byte == '[' && !token_.eightBit && token_.bytes == "\x1b[") {
             token_.bytes += '[';
-            token_.parameters = "[";
+            token_.parameters.assign(1, '[');
             state_ = State::kConsoleKey;
             return;
         }

@@ -3,7 +3,7 @@
 the colours a terminal tells and from the VGA's own where it tells none, runs on the emulated VGA
 when the terminal answers nothing or too late, and whatever the terminal does, leaves the screen
 free of echoed replies, the terminal's modes as they were and the default rendition in force.
-Usage: TEXTPAL=path python3 -m unittest terminal_answers_test
+Usage: TEXTPAL=path /usr/bin/python3 -m unittest terminal_answers_test
 """
 import os
 import re

@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: MIT
 """However a run of textpal on a terminal ends or pauses (a signal, Ctrl-C, Ctrl-\\, Ctrl-Z), the
 terminal gets its colours, default colours, modes and rendition back.
-Usage: TEXTPAL=path python3 -m unittest terminal_endings_test
+Usage: TEXTPAL=path /usr/bin/python3 -m unittest terminal_endings_test
 """
 import os
 import re

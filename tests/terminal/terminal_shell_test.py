@@ -3,7 +3,7 @@
 late the terminal sends it; the keys typed before and (where the system lets textpal give them
 back) while the questions run; no questions at all from a textpal that is not the terminal's
 foreground job; and --reset, which acts on the terminal only.
-Usage: TEXTPAL=path python3 -m unittest terminal_shell_test
+Usage: TEXTPAL=path /usr/bin/python3 -m unittest terminal_shell_test
 """
 import os
 import re

@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 # SPDX-License-Identifier: MIT
 """The sizes of the DOS programs a build makes, as the table docs/development.md shows:
 TEXTPAL.COM as shipped, the same with the whole console library linked in, and the console

@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 # SPDX-License-Identifier: MIT
 """The terminal matrix of docs/terminals.md, from the verdicts of the terminal tests: a folder
 holding a file for each terminal run, named as the tests name it (xterm, vte, ..., and

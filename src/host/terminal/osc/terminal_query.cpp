@@ -90,6 +90,9 @@ constexpr size_t kFloodBytes = 2048;
 // beyond it would be lost.
 constexpr size_t kInputQueueBytes = 4095;
 
+// The most of a reply's string read at once.
+constexpr size_t kStringBlock = 512;
+
 // Bytes waiting in the terminal's input queue.
 size_t Queued(int fd) {
     int waiting = 0;
@@ -140,17 +143,22 @@ struct Asking {
         return true;
     }
 
-    // Reads what has come, a byte at a time, so that it stops at the first key of a paste or a
-    // flood, leaving the rest where it is. False when the terminal has gone.
+    // Reads what has come: a byte at a time, so that it stops at the first key of a paste or a
+    // flood, leaving the rest where it is; but inside a reply's string, which the terminal sends
+    // in one run to its end, as much as is waiting (up to a block), so that a reply of any length
+    // is read before the time is up. False when the terminal has gone.
     bool ReadSome(const pollfd& ready) {
-        for (size_t taken = 0; taken < kInputQueueBytes && !answers.AllClosed(); ++taken) {
+        for (size_t taken = 0; taken < kInputQueueBytes && !answers.AllClosed();) {
             if (reader.Typing() && Queued(fd) >= kFloodBytes) flooded = true;
             if (Flooded()) return true;
-            char byte;
-            const ssize_t n = read(fd, &byte, 1);
+            char bytes[kStringBlock];
+            const size_t wanted =
+                reader.InReply() ? std::clamp<size_t>(Queued(fd), 1, sizeof bytes) : 1;
+            const ssize_t n = read(fd, bytes, wanted);
             if (n < 0) return errno == EINTR || errno == EAGAIN;
             if (n == 0) return (ready.revents & (POLLHUP | POLLERR)) == 0;
-            for (const TerminalReply& reply : reader.Feed(std::string_view(&byte, 1))) {
+            taken += static_cast<size_t>(n);
+            for (const TerminalReply& reply : reader.Feed(std::string_view(bytes, n))) {
                 answers.Add(reply);
                 answered = true;
             }

@@ -17,7 +17,10 @@ One process serves the whole test, one request a line on standard input, one ans
     showing COLOUR   the colour once the box shows COLOUR (or as it is after LIMIT_S)
     settled          the colour once it has not changed for QUIET_S (for pictures that nothing
                      is expected of: what a terminal that ignores colour sets shows)
-    watch COLOUR     starts watching for the first colour other than COLOUR; answers "watching"
+    watch COLOUR [PASSING...]
+                     starts watching for the first colour other than COLOUR and the PASSING ones;
+                     answers "watching". A terminal that draws its window again may clear it
+                     first: the colours it clears to are PASSING, shown only until it has drawn.
     changed          that first colour, once seen (or "unchanged" after LIMIT_S)
 """
 import collections
@@ -87,12 +90,12 @@ class Page:
 class Sampler:
     def __init__(self, source):
         self.source = source  # a Screen or a Page
-        self.watched = None  # the colour watched for a change from, while watching
+        self.watched = None  # the colours watched for a change from, while watching
         self.change = None  # the first other colour seen since
 
     def look(self):
         colour = self.source.colour()
-        if self.watched is not None and self.change is None and colour != self.watched:
+        if self.watched is not None and self.change is None and colour not in self.watched:
             self.change = colour
         return colour
 
@@ -122,7 +125,7 @@ class Sampler:
         if word == "settled":
             return self.settled()
         if word == "watch":
-            self.watched, self.change = argument, None
+            self.watched, self.change = argument.split(), None
             self.look()
             return "watching"
         if word == "changed":

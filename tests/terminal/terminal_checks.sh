@@ -109,6 +109,20 @@ wait_for_darker() {
   echo "$answers"
 }
 
+# The default background $1 (rgb:rr/gg/bb, as the terminal told it) and its darkenings by the
+# fade but black, on one line: what a terminal that draws its window again for a colour change
+# (xterm) shows there for a moment, having cleared the window before it draws the cells.
+background_steps() {
+  local shift colour steps=()
+  [[ $1 =~ ^rgb:([0-9a-f]{2})/([0-9a-f]{2})/([0-9a-f]{2})$ ]] || return 0
+  for ((shift = 0; shift < 8; shift++)); do
+    printf -v colour 'rgb:%02x/%02x/%02x' $((0x${BASH_REMATCH[1]} >> shift)) \
+      $((0x${BASH_REMATCH[2]} >> shift)) $((0x${BASH_REMATCH[3]} >> shift))
+    [[ $colour == rgb:00/00/00 ]] || steps+=("$colour")
+  done
+  echo "${steps[*]}"
+}
+
 press_ctrl_c() {
   case $interrupt in
   tmux) tmux wait-for -S textpal-dark ;;
@@ -127,11 +141,13 @@ fade_halfway() {
   note_colours "$1-before" 4 fg bg
   paint
   note "$1-before-pixel" "$(pixel_showing "$(value "$1-before-4")")"
+  local passing
+  passing=$(background_steps "$(value "$1-before-bg")")
   "$textpal" /F 5 &
   fade=$!
   wait_until_fading "$fade" || note "$1-fading" no
   if [[ $mode == live ]]; then
-    sample watch "$(value "$1-before-pixel")" > /dev/null
+    sample watch "$(value "$1-before-pixel")" $passing > /dev/null
     mapfile -t halfway < <(wait_for_darker "$(value "$1-before-4")")
     note "$1-halfway-4" "${halfway[0]:-(no answer)}"
     note "$1-halfway-fg" "${halfway[1]:-(no answer)}"

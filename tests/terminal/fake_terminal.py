@@ -21,6 +21,7 @@ when its output contains given bytes, or when it stops.
 """
 import ctypes
 import dataclasses
+import math
 import os
 import re
 import resource
@@ -133,6 +134,8 @@ class Action:
     terminal's output is suspended as Ctrl-S does (suspend_output; the action goes on once
     textpal is held up in a write), a signal (or a tuple of them, in turn) is sent to textpal's
     process group, the terminal hangs up, or "fg" continues a stopped textpal in the foreground.
+    answers_after: the answers still owed then come that many seconds after the action (so that
+    a terminal that holds its answers, delayed(kind, math.inf), answers after an event).
     after_stops: how many times textpal must have stopped first (bytes are then looked for in
     what came after the last stop); at a stop, the first "stopped" action not done acts."""
 
@@ -144,6 +147,7 @@ class Action:
     after: float = 0.0
     after_stops: int = 0
     suspend_output: bool = False
+    answers_after: float = None
     done: bool = False
 
 
@@ -404,6 +408,9 @@ class Terminal:
                 else:
                     self.typing += action.keys
                     self._type(master)
+            if action.answers_after is not None:
+                due = time.monotonic() + action.answers_after
+                self.answers = [(due, replies) for _, replies in self.answers]
             if action.suspend_output:
                 termios.tcflow(slave, termios.TCOOFF)
                 while not _writing(textpal):
@@ -520,8 +527,8 @@ class Terminal:
         if any(action.suspend_output and action.done for action in actions):
             termios.tcflow(slave, termios.TCOON)
         # Answers still owed reach the terminal's input after the end, as a slow terminal's do.
-        for when, replies in sorted(self.answers):
-            if not hung_up:
+        for when, replies in sorted(self.answers, key=lambda answer: answer[0]):
+            if not hung_up and when != math.inf:  # a held answer never comes
                 time.sleep(max(0, when - time.monotonic()))
                 self.typing += replies
         read_master(0.1)

@@ -5,6 +5,7 @@ back) while the questions run; no questions at all from a textpal that is not th
 foreground job; and --reset, which acts on the terminal only.
 Usage: TEXTPAL=path /usr/bin/python3 -m unittest terminal_shell_test
 """
+import math
 import os
 import re
 import signal
@@ -55,14 +56,14 @@ class LateAnswers(unittest.TestCase):
         self.assertEqual(run.left_for_shell, b"\0")
 
     def test_ctrl_c_or_a_signal_ends_the_wait_at_once(self):
-        # The read-back comes 4 s after the questions, less than the wait; Ctrl-C or SIGTERM as
-        # the wait begins ends it at once, so that answer finds textpal gone.
+        # The read-back comes 2 s after Ctrl-C or SIGTERM, which come as the wait for it begins,
+        # well within the wait: ended at once, the wait leaves that answer for the shell.
         for name, how, status in (("Ctrl-C", dict(keys=b"\x03"), ("exit", 0)),
                                   ("SIGTERM", dict(signal_number=signal.SIGTERM),
                                    ("signal", signal.SIGTERM))):
             with self.subTest(signal=name):
-                run = ft.Terminal(TEXTPAL, late_after_the_slots(4)).run(
-                    ["/R", "1"], [ft.Action(VGA_BLUE, **how)])
+                run = ft.Terminal(TEXTPAL, late_after_the_slots(math.inf)).run(
+                    ["/R", "1"], [ft.Action(VGA_BLUE, answers_after=2, **how)])
                 self.assertEqual(run.status, status)
                 self.assertTrue(run.left_for_shell.startswith(b"\x1b]4;"), run.left_for_shell)
                 self.assertEqual(run.modes_after, run.modes_before)

@@ -29,6 +29,15 @@
 
 namespace {
 
+// A run on the emulated PC alone shows nothing until it ends: where its program waits, a stop
+// that waits for the terminal's late answers is taken.
+class StopsAtWaits final : public emu::MachineObserver {
+public:
+    void PaletteChanged() override {}
+    void ScreenChanged(bool) override {}
+    void Waiting() override { TakeNotedStop(); }
+};
+
 int Run(const HostOptions& options, const char* argv0, std::ostream& output) {
     switch (options.action) {
         case HostOptions::Action::kHelp:
@@ -97,14 +106,14 @@ int Run(const HostOptions& options, const char* argv0, std::ostream& output) {
     if (!start && run.colourDepth != ColourDepth::None) {
         terminal_restore::SetTexts(STDOUT_FILENO, "", "");
     }
+    StopsAtWaits stopsAtWaits;
+    if (!start) pc.SetObserver(&stopsAtWaits);
     const int exitCode =
         start ? RunOnTerminal(pc, run, palette, *start, SizeOfTerminal(STDOUT_FILENO), output,
                               std::cerr)
               : RunOnEmulatedPc(pc, run, output, std::cerr);
-    // What the run showed is out before the wait for a slow terminal's last answers; a stop
-    // meanwhile waits for them.
-    std::optional<SignalsDeferred> stops;
-    if (TerminalAnswersOwed()) stops.emplace(SignalsDeferred::Which::kStops);
+    pc.SetObserver(nullptr);
+    // What the run showed is out before the wait for a slow terminal's last answers.
     output.flush();
     SettleTerminalAnswers();
     return exitCode;

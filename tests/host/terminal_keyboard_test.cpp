@@ -5,15 +5,18 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <pty.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
 #include "host/terminal/input/terminal_keyboard.h"
+#include "host/terminal/tty/ending_signals.h"
 #include "host/terminal/tty/resize_signal.h"
 #include "host/terminal/tty/terminal_restore.h"
 
@@ -170,6 +173,47 @@ INSTANTIATE_TEST_SUITE_P(
                     EndCase{"ClosedPtyCheck", InputEnd::ClosedPty, 0x01},
                     EndCase{"ClosedPtyEnhancedRead", InputEnd::ClosedPty, 0x10}),
     [](const testing::TestParamInfo<EndCase>& info) { return info.param.name; });
+
+// A stop (Ctrl-Z) that waits for the terminal's late answers while a program waits for a key is
+// taken there, once what it waits for is done, and the wait goes on after the continue. In a
+// child, which the stop stops (in a process group of its own: one whose parent is in no other
+// group of the session is not stopped by SIGTSTP).
+int stopMarks = -1;
+
+TEST(TerminalKeyboardStop, AStopThatWaitsForLateAnswersIsTakenInTheWaitForAKey) {
+    int keys[2], marks[2];
+    ASSERT_EQ(pipe(keys), 0);
+    ASSERT_EQ(pipe(marks), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        setpgid(0, 0);
+        stopMarks = marks[1];
+        CatchEndingSignals();
+        const StopsTakenAtWaits stops([] { (void)!write(stopMarks, "f", 1); });
+        TerminalKeyboard keyboard(keys[0]);
+        emu::Pc().PowerOn();
+        (void)!write(marks[1], "w", 1);
+        // With a limit, so that a stop never taken fails the test instead of hanging it.
+        keyboard.TypeKeys(emu::Pc(), emu::KeyboardFeed::Clock::now() + std::chrono::seconds(30));
+        _exit(emu::Pc().KeysWaiting() == 1 ? 0 : 1);
+    }
+    char mark = 0;
+    ASSERT_EQ(read(marks[0], &mark, 1), 1);
+    EXPECT_EQ(mark, 'w');
+    kill(child, SIGTSTP);  // about to wait, or waiting: either way in the wait
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, WUNTRACED), child);
+    EXPECT_TRUE(WIFSTOPPED(status)) << "not stopped in the wait";
+    fcntl(marks[0], F_SETFL, O_NONBLOCK);
+    EXPECT_EQ(read(marks[0], &mark, 1), 1) << "stopped before what the stop waits for was done";
+    EXPECT_EQ(mark, 'f');
+    kill(child, SIGCONT);
+    ASSERT_EQ(write(keys[1], "a", 1), 1);
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the key after the continue";
+    for (int fd : {keys[0], keys[1], marks[0], marks[1]}) close(fd);
+}
 
 // A resize of the terminal ends a wait for a key without one, so that the screen can be drawn
 // again; the resize stays marked for the one who draws.

@@ -12,8 +12,10 @@ The fixture plays the terminal and the user's shell:
 - the shell: a process that is the session leader of the pseudo-terminal, starts textpal as a
   job in a process group of its own (in the foreground, or in the background), waits for it as a
   shell does (a stop with Ctrl-Z included, after which the test's "fg" goes on), and takes the
-  terminal back when textpal has ended. What is then left unread in the terminal's input is what
-  the shell would read next (Run.left_for_shell); the terminal's modes are Run.modes_after.
+  terminal back when textpal has ended. What it reads from the terminal's input while textpal is
+  stopped, before the "fg", is Run.shell_read_while_stopped; what is left unread at the end is
+  what the shell would read next (Run.left_for_shell); the terminal's modes are
+  Run.modes_after.
 
 Keys, signals, a hang-up or "fg" are sent at chosen moments (Action): when textpal's first
 question has come, when textpal writes something that is not a question after its questions,
@@ -75,6 +77,7 @@ class Kind:
     reversed: bool = False
     delay: float = 0.0
     prompt_questions: int = 0
+    answered_questions: int = 0
     shows_unknown_osc_ending: bool = False
 
     def __repr__(self):
@@ -118,6 +121,8 @@ GARBAGE = KINDS["garbage"]
 EIGHT_BIT = KINDS["eight-bit"]
 # Answers the slots at once, and the set probe's read-back and what follows it late.
 SLOTS_AT_ONCE = 32
+# Answers the slots and the set probe at once, and the default colours late.
+SLOTS_AND_PROBE_AT_ONCE = 34
 
 
 def delayed(kind, seconds):
@@ -130,14 +135,17 @@ class Action:
     first question has come), "drawn" (textpal wrote something other than questions after them),
     "stopped" (textpal stopped, Ctrl-Z), or bytes that textpal's output contains (looked for after
     the questions), "raw" (after that, the program has put the terminal in raw mode to read
-    keys). Then keys are typed (after seconds later, when after is given; so for "fg"), the
-    terminal's output is suspended as Ctrl-S does (suspend_output; the action goes on once
-    textpal is held up in a write), a signal (or a tuple of them, in turn) is sent to textpal's
+    keys), "late reply" (the terminal is about to send the first reply it delayed: keys typed
+    then come before it). Then keys are typed (after seconds later, when after is given; so for
+    "fg"), the terminal's output is suspended as Ctrl-S does (suspend_output; the action goes on
+    once textpal is held up in a write), a signal (or a tuple of them, in turn) is sent to textpal's
     process group, the terminal hangs up, or "fg" continues a stopped textpal in the foreground.
     answers_after: the answers still owed then come that many seconds after the action (so that
     a terminal that holds its answers, delayed(kind, math.inf), answers after an event).
     after_stops: how many times textpal must have stopped first (bytes are then looked for in
-    what came after the last stop); at a stop, the first "stopped" action not done acts."""
+    what came after the last stop); at a stop, the first "stopped" action not done acts.
+    once_answered: the action waits until the terminal has sent every reply it owes (a user who
+    types "fg" only once a slow terminal is done)."""
 
     when: object
     keys: bytes = None
@@ -148,6 +156,7 @@ class Action:
     after_stops: int = 0
     suspend_output: bool = False
     answers_after: float = None
+    once_answered: bool = False
     done: bool = False
 
 
@@ -159,7 +168,8 @@ class Run:
     colours); stopped_by (the signal that stopped a job nobody continued, which was then
     killed); reads, writes (how many read and write calls textpal made in all) and bytes_written;
     rendition_plain_at_end; questions (how many colour questions and Device Attributes
-    requests textpal wrote); shown_backslashes (what an OSC ending left on the screen); stops."""
+    requests textpal wrote); shown_backslashes (what an OSC ending left on the screen); stops;
+    shell_read_while_stopped."""
 
 
 CANNOT_HIDE_DEV_TTY = 125
@@ -331,10 +341,12 @@ class Terminal:
                 if self.first_question_at is None:
                     self.first_question_at = time.monotonic()
                 if self.kind.unending and before == 0:
-                    self.answers.append((time.monotonic(), self.kind.unending))
+                    self.answers.append((time.monotonic(), self.kind.unending, False))
+                if replies and self.questions > self.kind.answered_questions > 0:
+                    replies = b""
                 if replies:
                     delay = 0 if self.questions <= self.kind.prompt_questions else self.kind.delay
-                    self.answers.append((time.monotonic() + delay, replies))
+                    self.answers.append((time.monotonic() + delay, replies, delay > 0))
             else:
                 other = True
             at = match.end()
@@ -353,11 +365,13 @@ class Terminal:
         self.late_replies = b""
         self.questions = 0
         self.first_question_at = None
-        self.answers = []  # (when, bytes)
+        self.answers = []  # (when, bytes, whether they are replies the terminal delays)
         self.typing = b""  # for the terminal's input, written as it takes it
         self.shown_backslashes = 0
         stop_offsets = []
         fg_at = []  # when "fg" is due
+        waiting_for_answers = []  # actions that wait for the terminal's last reply
+        shell_read = []
         result = Run()
         result.modes_before = _termios_of(slave)
         result.colours_before = self.colours()
@@ -399,18 +413,26 @@ class Terminal:
         guard = time.monotonic() + RUN_GUARD_SECONDS
         actions = list(actions)
 
+        def fg():
+            # The shell reads the terminal's input while textpal is stopped, until "fg".
+            shell_read.append(self._read_as_shell(slave, master))
+            os.write(control_write, b"fg\n")
+
         def act(action):
+            if action.once_answered and self.answers:
+                waiting_for_answers.append(action)
+                return
             action.done = True
             nonlocal hung_up
             if action.keys is not None and not hung_up:
                 if action.after:
-                    self.answers.append((time.monotonic() + action.after, action.keys))
+                    self.answers.append((time.monotonic() + action.after, action.keys, False))
                 else:
                     self.typing += action.keys
                     self._type(master)
             if action.answers_after is not None:
                 due = time.monotonic() + action.answers_after
-                self.answers = [(due, replies) for _, replies in self.answers]
+                self.answers = [(due, replies, late) for _, replies, late in self.answers]
             if action.suspend_output:
                 termios.tcflow(slave, termios.TCOOFF)
                 while not _writing(textpal):
@@ -430,7 +452,7 @@ class Terminal:
             if action.fg and action.after:
                 fg_at.append(time.monotonic() + action.after)
             elif action.fg:
-                os.write(control_write, b"fg\n")
+                fg()
 
         def read_master(wait):
             nonlocal questions_seen, drawn
@@ -473,14 +495,20 @@ class Terminal:
                                      % (RUN_GUARD_SECONDS, self.output[-400:]))
             for when in [when for when in fg_at if when <= now]:
                 fg_at.remove(when)
-                os.write(control_write, b"fg\n")
+                fg()
             due = [a for a in self.answers if a[0] <= now]
             for answer in due:
                 self.answers.remove(answer)
+                if answer[2]:
+                    for action in actions:
+                        if action.when == "late reply" and not action.done:
+                            act(action)
                 if not hung_up:
                     self.typing += answer[1]
             if not hung_up:
                 self._type(master)
+            if waiting_for_answers and not self.answers and not self.typing:
+                act(waiting_for_answers.pop(0))
             raw = [a for a in actions if a.when == "raw" and not a.done]
             if raw and drawn and not termios.tcgetattr(slave)[3] & termios.ICANON:
                 for action in raw:
@@ -527,7 +555,7 @@ class Terminal:
         if any(action.suspend_output and action.done for action in actions):
             termios.tcflow(slave, termios.TCOON)
         # Answers still owed reach the terminal's input after the end, as a slow terminal's do.
-        for when, replies in sorted(self.answers, key=lambda answer: answer[0]):
+        for when, replies, _ in sorted(self.answers, key=lambda answer: answer[0]):
             if not hung_up and when != math.inf:  # a held answer never comes
                 time.sleep(max(0, when - time.monotonic()))
                 self.typing += replies
@@ -540,6 +568,7 @@ class Terminal:
         result.rendition_plain_at_end = self.plain_rendition
         result.shown_backslashes = self.shown_backslashes
         result.stops = len(stop_offsets)
+        result.shell_read_while_stopped = b"".join(shell_read)
         result.left_for_shell = b"" if hung_up else self._unread(slave, master)
         for fd in (slave, events_read, control_write) + (() if hung_up else (master,)):
             os.close(fd)
@@ -570,6 +599,14 @@ class Terminal:
                     return b"".join(left)
                 continue
             left.append(os.read(slave, 65536))
+
+    def _read_as_shell(self, slave, master):
+        """What a shell reads from the terminal's input now; the terminal's modes stay."""
+        modes = termios.tcgetattr(slave)
+        try:
+            return self._unread(slave, master)
+        finally:
+            termios.tcsetattr(slave, termios.TCSANOW, modes)
 
     def _shell(self, slave, events, control, arguments):
         """The session leader: starts textpal as a job, waits for it as a shell does."""

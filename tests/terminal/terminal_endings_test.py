@@ -3,6 +3,7 @@
 terminal gets its colours, default colours, modes and rendition back.
 Usage: TEXTPAL=path /usr/bin/python3 -m unittest terminal_endings_test
 """
+import dataclasses
 import os
 import re
 import signal
@@ -12,6 +13,10 @@ import fake_terminal as ft
 
 TEXTPAL = os.environ["TEXTPAL"]
 MID_FADE = b"\x1b]11;rgb:"  # the fade darkens the default background: the fade is under way
+# Slot 4 of the fake terminals as the fade's first step and its last set it (the questions set
+# only slot 0, for the set probe).
+FADE_FIRST_STEP = b"\x1b]4;4;rgb:08/10/65"
+FADE_LAST_STEP = b"\x1b]4;4;rgb:00/00/00"
 VGA_BLUE = b"0x00 0x00 0x2A"  # /R 1 on the emulated VGA: the run's output is out
 
 
@@ -118,26 +123,56 @@ class CtrlZ(unittest.TestCase):
 
 
 class CtrlZWhileAnswersAreOwed(unittest.TestCase):
-    # The stop waits until the answers owed are in, so that none is left for the shell (nor
-    # echoed on the screen) while textpal is stopped.
+    # The stop waits until the answers owed are in, so that none is read by the shell (nor
+    # echoed on the screen) while textpal is stopped. The user types "fg" once the terminal has
+    # sent them all.
+    LATE = ft.delayed(ft.XTERM, 1.5)
+    LATE_PROBE = dataclasses.replace(LATE, prompt_questions=ft.SLOTS_AT_ONCE)
+    LATE_DEFAULTS = dataclasses.replace(ft.delayed(ft.XTERM, 2.5),
+                                        prompt_questions=ft.SLOTS_AND_PROBE_AT_ONCE)
+    # The foreground colour's answer comes late, the background colour's never.
+    STOPS_ANSWERING = dataclasses.replace(LATE_DEFAULTS,
+                                          answered_questions=ft.SLOTS_AND_PROBE_AT_ONCE + 2)
+
+    def stopped_and_continued(self, kind, arguments, moment):
+        run = ft.Terminal(TEXTPAL, kind).run(
+            arguments, [ft.Action(moment, keys=b"\x1a"),
+                        ft.Action("stopped", fg=True, once_answered=True)])
+        self.assertEqual(run.status, ("exit", 0))
+        self.assertEqual(run.stops, 1)
+        self.assertEqual(run.modes_while_stopped, run.modes_before)
+        self.assertEqual(run.shell_read_while_stopped, b"")
+        self.assertNotIn(b"^[", run.output, "a reply echoed on the screen")
+        self.assertEqual(run.left_for_shell, b"")
+        return run
+
     def test_no_reply_reaches_the_shell_whatever_the_moment_of_the_stop(self):
-        late = ft.delayed(ft.XTERM, 1.5)
-        late_probe = ft.delayed(ft.XTERM, 1.5)
-        late_probe.prompt_questions = ft.SLOTS_AT_ONCE
-        cases = [("questions of a terminal answering 1.5 s late", late, "questions"),
-                 ("set probe answered 1.5 s late", late_probe, b";rgb:"),
-                 ("wait for the late answers", late_probe, VGA_BLUE)]
+        cases = [("questions of a terminal answering 1.5 s late", self.LATE, "questions"),
+                 ("set probe answered 1.5 s late", self.LATE_PROBE, b";rgb:"),
+                 ("wait for the late answers", self.LATE_PROBE, VGA_BLUE)]
         for name, kind, moment in cases:
             with self.subTest(moment=name):
-                # The user types "fg" a while later: the answers have all come by then.
-                run = ft.Terminal(TEXTPAL, kind).run(
-                    ["/R", "1"], [ft.Action(moment, keys=b"\x1a"),
-                                  ft.Action("stopped", fg=True, after=2.5)])
-                self.assertEqual(run.status, ("exit", 0))
-                self.assertEqual(run.stops, 1)
-                self.assertEqual(run.modes_while_stopped, run.modes_before)
-                self.assertNotIn(b"^[", run.output, "a reply echoed on the screen")
-                self.assertEqual(run.left_for_shell, b"")
+                self.stopped_and_continued(kind, ["/R", "1"], moment)
+
+    def test_a_stop_in_the_middle_of_the_run_waits_for_them_and_the_run_goes_on_after_fg(self):
+        # The run stops once the last answer has come, not only after the run, and goes on after
+        # "fg". On the terminal the stop comes in the fade's first step, long before that answer;
+        # on the emulated VGA, which shows nothing before the end, as the terminal sends it
+        # (half a second into the fade).
+        cases = [("fade on the terminal, the default colours owed", self.LATE_DEFAULTS,
+                  FADE_FIRST_STEP, ["/F", "5"], FADE_LAST_STEP),
+                 ("fade on the terminal, the background colour never answered",
+                  self.STOPS_ANSWERING, FADE_FIRST_STEP, ["/F", "5"], FADE_LAST_STEP),
+                 ("fade on the emulated VGA, the set probe's answer owed", self.LATE_PROBE,
+                  "late reply", ["/F", "5", "/R", "1"], VGA_BLUE)]
+        for name, kind, moment, arguments, shown_after_fg in cases:
+            with self.subTest(run=name):
+                run = self.stopped_and_continued(kind, arguments, moment)
+                self.assertEqual(run.colours_while_stopped, run.colours_before)
+                self.assertNotIn(shown_after_fg, run.output[:run.output_at_stop])
+                self.assertIn(shown_after_fg, run.output[run.output_at_stop:])
+                self.assertEqual(run.colours_after, run.colours_before)
+                self.assertTrue(run.rendition_plain_at_end)
 
 
 class TheTerminalsOutputStopped(unittest.TestCase):

@@ -7,6 +7,7 @@
 #include "host/terminal/live_screen.h"
 #include "host/terminal/osc/xterm_cursor.h"
 #include "host/terminal/palette_follower.h"
+#include "host/terminal/tty/ending_signals.h"
 #include "host/terminal/tty/resize_signal.h"
 #include "host/terminal/tty/terminal_restore.h"
 #include "runtime/program_entry.h"
@@ -38,6 +39,8 @@ public:
     void Waiting() override {
         RedrawIfResized();
         Flush();
+        // With what it shows out, a stop that waits for the terminal's late answers is taken.
+        TakeNotedStop();
     }
     void SpeakerChanged() override {
         if (linuxConsoleFd_ < 0) return;

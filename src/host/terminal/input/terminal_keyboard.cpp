@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "host/terminal/input/keys.h"
+#include "host/terminal/tty/ending_signals.h"
 #include "host/terminal/tty/resize_signal.h"
 
 namespace {
@@ -43,8 +44,12 @@ void TerminalKeyboard::ProgramEnded() {
 }
 
 bool TerminalKeyboard::ReadUntil(Clock::time_point until) {
-    pollfd watched[2] = {{ended_ ? -1 : fd_, POLLIN, 0}, {ResizeWakeFd(), POLLIN, 0}};
-    if (poll(watched, 2, PollTimeout(until)) <= 0) return true;  // nothing, or a signal came
+    // A stop that waits for the terminal's late answers is taken before the wait, and ends it.
+    TakeNotedStop();
+    pollfd watched[3] = {{ended_ ? -1 : fd_, POLLIN, 0},
+                         {ResizeWakeFd(), POLLIN, 0},
+                         {StopWakeFd(), POLLIN, 0}};
+    if (poll(watched, 3, PollTimeout(until)) <= 0) return true;  // nothing, or a signal came
     if (watched[1].revents != 0) return false;
     if (watched[0].revents == 0) return true;
     char bytes[256];

@@ -33,7 +33,8 @@ public:
     // read to its end, a terminal gone) no key will ever come: a check or read that finds none
     // gets Ctrl-Break instead, again at most once a timer tick while the program goes on
     // asking. A wait also ends, without a key, when the terminal is resized (ResizeWakeFd), so
-    // that the screen can be drawn again.
+    // that the screen can be drawn again. A stop that waits for the terminal's late answers
+    // (StopsTakenAtWaits) is taken in the wait, which then goes on.
     void TypeKeys(emu::Machine& pc, Clock::time_point until) override;
     // Puts the terminal back; a program run after it starts afresh.
     void ProgramEnded() override;

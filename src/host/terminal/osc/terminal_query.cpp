@@ -146,11 +146,13 @@ struct Asking {
     // Reads what has come: a byte at a time, so that it stops at the first key of a paste or a
     // flood, leaving the rest where it is; but inside a reply's string, which the terminal sends
     // in one run to its end, as much as is waiting (up to a block), so that a reply of any length
-    // is read before the time is up. False when the terminal has gone.
+    // is read before the time is up. Past the first read, only what is queued is read: in the
+    // middle of the run the program's raw mode, in which a read waits for a byte, may be over
+    // this one. False when the terminal has gone.
     bool ReadSome(const pollfd& ready) {
         for (size_t taken = 0; taken < kInputQueueBytes && !answers.AllClosed();) {
             if (reader.Typing() && Queued(fd) >= kFloodBytes) flooded = true;
-            if (Flooded()) return true;
+            if (Flooded() || (taken > 0 && Queued(fd) == 0)) return true;
             char bytes[kStringBlock];
             const size_t wanted =
                 reader.InReply() ? std::clamp<size_t>(Queued(fd), 1, sizeof bytes) : 1;
@@ -205,8 +207,10 @@ struct Asking {
     bool flooded = false;
 };
 
-// The questions whose answers are still owed after the start, if any.
+// The questions whose answers are still owed after the start, if any, and while they are, what
+// keeps a stop waiting for them.
 std::unique_ptr<Asking> owed;
+std::optional<StopsTakenAtWaits> stopsWhileOwed;
 
 // The slots' answers, the set probe and the default colours' answers, in that order; nothing
 // when the terminal answered nothing, does not show a colour set, or a round was broken off.
@@ -253,6 +257,10 @@ void ReadOwedAnswers(Asking& asking) {
     asking.ReadUntil(asking.askedAt + std::chrono::milliseconds(kLateAnswerLimitMs));
 }
 
+// Before a stop in the middle of the run: the answers owed are read first. The terminal keeps
+// its modes until the end, where the program's own raw mode may still be over them.
+void ReadOwedAnswersBeforeStop() { ReadOwedAnswers(*owed); }
+
 }  // namespace
 
 std::optional<ColourTexts> AskTerminalColours(int outputFd) {
@@ -273,17 +281,21 @@ std::optional<ColourTexts> AskTerminalColours(int outputFd) {
     if (asking->answers.AllClosed() || asking->Interrupted() || asking->Flooded()) return colours;
     // Before a stop the answers owed are read, even a silent terminal's, lest the shell get them
     // while textpal is stopped.
-    if (StopNoted()) ReadOwedAnswers(*asking);
-    // Later answers are waited for only from a terminal that has shown it answers.
-    if (!asking->answers.AllClosed() && asking->answered) owed = std::move(asking);
+    const bool stopNoted = StopNoted();
+    if (stopNoted) ReadOwedAnswers(*asking);
+    // Later answers are waited for only from a terminal that has shown it answers; a stop while
+    // the program runs waits for them too, unless they have been waited for already.
+    if (!asking->answers.AllClosed() && asking->answered) {
+        owed = std::move(asking);
+        if (!stopNoted) stopsWhileOwed.emplace(ReadOwedAnswersBeforeStop);
+    }
     return colours;
 }
-
-bool TerminalAnswersOwed() { return owed != nullptr; }
 
 void SettleTerminalAnswers() {
     if (!owed) return;
     const SignalsDeferred deferred;
     ReadOwedAnswers(*owed);
     owed.reset();
+    stopsWhileOwed.reset();
 }

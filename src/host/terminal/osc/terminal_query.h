@@ -40,14 +40,14 @@ struct ColourTexts {
 // their length or form; of the rest only what the user typed (keys.h: IsTypedKey) is given back
 // to the terminal's input, where the system allows it (TIOCSTI), and no more than its queue
 // holds. Reading stops once the keys typed exceed what is kept (a paste): the rest stays in the
-// queue. A stop (Ctrl-Z) meanwhile waits until the answers owed are in.
+// queue. A stop (Ctrl-Z) meanwhile waits until the answers owed are in; so does one while the
+// program runs with answers still owed, taken where the program waits (TakeNotedStop of
+// tty/ending_signals.h).
 std::optional<ColourTexts> AskTerminalColours(int outputFd);
 
 // Before the program ends: reads the answers still owed, until the last has come,
 // kLateAnswerLimitMs have passed since the questions, or Ctrl-C or an ending signal breaks the
 // wait off (what has come by then is read too), then puts the terminal's modes back and gives
-// back the keys typed meanwhile. Nothing to do when every question was answered or the terminal
-// is silent.
+// back the keys typed meanwhile; a stop meanwhile waits for that. Nothing to do when every
+// question was answered or the terminal is silent.
 void SettleTerminalAnswers();
-// Whether answers are still owed: a stop until SettleTerminalAnswers is then best deferred.
-bool TerminalAnswersOwed();

@@ -2,7 +2,10 @@
 // Ending and stopping signals: the terminal first, then the signal's own action.
 #include "host/terminal/tty/ending_signals.h"
 
+#include <errno.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include "host/terminal/tty/terminal_restore.h"
 
@@ -10,11 +13,14 @@ namespace {
 
 constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGQUIT};
 
-// What the SignalsDeferred alive defer, how many live, and the signals noted meanwhile.
+// How many SignalsDeferred alive defer each kind, and the signals noted meanwhile.
 volatile sig_atomic_t deferringEnds = 0;
 volatile sig_atomic_t deferringStops = 0;
-int deferrals = 0;
 volatile sig_atomic_t noted[NSIG] = {};
+
+// The pipe that a stop noted for a StopsTakenAtWaits is marked on, so that a wait sees it.
+int stopWake[2] = {-1, -1};
+StopsTakenAtWaits* stopsTakenAtWaits = nullptr;
 
 void Catch(int signal, void (*handler)(int)) {
     struct sigaction action = {};
@@ -42,6 +48,12 @@ void DefaultAction(int signal) {
 bool Deferred(int signal) {
     if (!(signal == SIGTSTP ? deferringStops : deferringEnds)) return false;
     noted[signal] = 1;
+    if (signal == SIGTSTP && stopWake[1] >= 0) {
+        const int savedErrno = errno;
+        const char mark = 'z';
+        [[maybe_unused]] const ssize_t written = write(stopWake[1], &mark, 1);  // full: marked
+        errno = savedErrno;
+    }
     return true;
 }
 
@@ -59,6 +71,15 @@ void Stop(int signal) {
     terminal_restore::ResumeNow();
 }
 
+// Forgotten before it is closed: a handler meanwhile sees no pipe.
+void CloseStopWake() {
+    for (int& end : stopWake) {
+        const int fd = end;
+        end = -1;
+        if (fd >= 0) close(fd);
+    }
+}
+
 }  // namespace
 
 void CatchEndingSignals() {
@@ -66,23 +87,32 @@ void CatchEndingSignals() {
     Catch(SIGTSTP, Stop);
 }
 
-SignalsDeferred::SignalsDeferred(Which which)
-    : endsBefore_(deferringEnds != 0), stopsBefore_(deferringStops != 0) {
-    if (deferrals++ == 0) {
-        for (volatile sig_atomic_t& signal : noted) signal = 0;
+// What is noted is cleared before the first deferral begins: a signal in between takes its
+// course at once.
+SignalsDeferred::SignalsDeferred(Which which) : which_(which) {
+    if (deferringStops == 0) noted[SIGTSTP] = 0;
+    deferringStops = deferringStops + 1;
+    if (which_ != Which::kAll) return;
+    if (deferringEnds == 0) {
+        for (int signal : kEndingSignals) noted[signal] = 0;
     }
-    deferringStops = 1;
-    if (which == Which::kAll) deferringEnds = 1;
+    deferringEnds = deferringEnds + 1;
 }
 
 SignalsDeferred::~SignalsDeferred() {
-    deferringEnds = endsBefore_;
-    deferringStops = stopsBefore_;
-    if (--deferrals > 0) return;
-    for (int signal : kEndingSignals) {
-        if (noted[signal]) raise(signal);
+    if (which_ == Which::kAll) {
+        deferringEnds = deferringEnds - 1;
+        if (deferringEnds == 0) {
+            for (int signal : kEndingSignals) {
+                if (noted[signal]) raise(signal);
+            }
+        }
     }
-    if (noted[SIGTSTP]) raise(SIGTSTP);
+    deferringStops = deferringStops - 1;
+    if (deferringStops == 0 && noted[SIGTSTP]) {
+        noted[SIGTSTP] = 0;
+        raise(SIGTSTP);
+    }
 }
 
 bool EndingSignalNoted() {
@@ -93,3 +123,25 @@ bool EndingSignalNoted() {
 }
 
 bool StopNoted() { return noted[SIGTSTP] != 0; }
+
+StopsTakenAtWaits::StopsTakenAtWaits(void (*finish)()) : finish_(finish) {
+    if (pipe2(stopWake, O_NONBLOCK | O_CLOEXEC) != 0) stopWake[0] = stopWake[1] = -1;
+    stops_.emplace(SignalsDeferred::Which::kStops);
+    stopsTakenAtWaits = this;
+}
+
+StopsTakenAtWaits::~StopsTakenAtWaits() {
+    stopsTakenAtWaits = nullptr;
+    CloseStopWake();
+    stops_.reset();
+}
+
+void TakeNotedStop() {
+    StopsTakenAtWaits* const taker = stopsTakenAtWaits;
+    if (taker == nullptr || !taker->stops_ || !StopNoted()) return;
+    taker->finish_();
+    CloseStopWake();
+    taker->stops_.reset();  // the stop takes its course here
+}
+
+int StopWakeFd() { return stopWake[0]; }

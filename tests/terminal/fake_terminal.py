@@ -207,11 +207,12 @@ class Terminal:
     textpal runs where /dev/tty is not there (an empty /dev in a mount namespace of its own; as
     root only: the run ends with CANNOT_HIDE_DEV_TTY where that cannot be made). changed_slots:
     {slot: colour} that another program has set before the run (the terminal's own colours stay
-    what OSC 104 puts back)."""
+    what OSC 104 puts back). stdin: textpal's standard input instead of the terminal, "/dev/null"
+    or a pipe holding the bytes given, then its end."""
 
     def __init__(self, program, kind=XTERM, layout="foreground", environment=None,
                  ignore_hangup=False, keys_before=b"", output_file=None, changed_slots=None,
-                 hide_dev_tty=False, columns=80, rows=25, stdin_null=False):
+                 hide_dev_tty=False, columns=80, rows=25, stdin=None):
         self.program = program
         self.kind = kind
         self.layout = layout
@@ -225,7 +226,7 @@ class Terminal:
         self.rows = rows
         self.output_file = output_file
         self.hide_dev_tty = hide_dev_tty
-        self.stdin_null = stdin_null
+        self.stdin = stdin
         self.slots = list(START_SLOTS)
         for slot, colour in (changed_slots or {}).items():
             self.slots[slot] = colour
@@ -629,9 +630,13 @@ class Terminal:
                           signal.SIG_IGN if self.ignore_hangup else signal.SIG_DFL)
             for fd in (0, 1, 2):
                 os.dup2(slave, fd)
-            if self.stdin_null:
-                null = os.open("/dev/null", os.O_RDONLY)
-                os.dup2(null, 0)
+            if self.stdin == "/dev/null":
+                os.dup2(os.open("/dev/null", os.O_RDONLY), 0)
+            elif self.stdin is not None:
+                keys, ahead = os.pipe()
+                os.write(ahead, self.stdin)
+                os.close(ahead)
+                os.dup2(keys, 0)
             if self.output_file is not None:
                 output = os.open(self.output_file, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o600)
                 os.dup2(output, 1)

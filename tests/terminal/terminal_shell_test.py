@@ -158,11 +158,32 @@ class NotTheForegroundJob(unittest.TestCase):
 
 
 class StandardInputElsewhere(unittest.TestCase):
+    # Standard output is the terminal, standard input is not.
+    INPUTS = [("/dev/null", "/dev/null"), ("a pipe", b"")]
+
     def test_the_answers_are_read_through_dev_tty_when_standard_input_is_not_the_terminal(self):
-        run = ft.Terminal(TEXTPAL, ft.XTERM, stdin_null=True).run(["/R", "1"])
-        self.assertEqual(run.status, ("exit", 0))
-        self.assertIn(b"0x04 0x08 0x32", run.output)  # the terminal's slot 4, as it told it
-        self.assertEqual(run.left_for_shell, b"")
+        for name, stdin in self.INPUTS:
+            with self.subTest(stdin=name):
+                run = ft.Terminal(TEXTPAL, ft.XTERM, stdin=stdin).run(["/R", "1"])
+                self.assertEqual(run.status, ("exit", 0))
+                self.assertIn(b"0x04 0x08 0x32", run.output)  # the terminal's slot 4, as it told it
+                self.assertEqual(run.left_for_shell, b"")
+                self.assertEqual(run.modes_after, run.modes_before)
+
+    def test_a_job_in_the_background_neither_asks_nor_takes_the_terminals_modes(self):
+        # The terminal is no less the foreground job's for standard input being elsewhere: a
+        # textpal that asked or set the modes here would be stopped (SIGTTOU) or read the
+        # foreground job's input.
+        for name, stdin in self.INPUTS:
+            with self.subTest(stdin=name):
+                run = ft.Terminal(TEXTPAL, ft.XTERM, layout="background", stdin=stdin).run(
+                    ["/W", "1", "63", "0", "0", "/R", "1"])
+                self.assertIsNone(run.stopped_by)
+                self.assertEqual(run.status, ("exit", 0))
+                self.assertEqual(run.questions, 0)
+                self.assertIn(b"0x3F 0x00 0x00", run.output)
+                self.assertEqual(run.colours_after, run.colours_before)
+                self.assertEqual(run.modes_after, run.modes_before)
 
 
 class Reset(unittest.TestCase):

@@ -14,7 +14,6 @@
 #include "host/picture/colour_depth.h"
 #include "host/run/host_run.h"
 #include "host/terminal/input/terminal_keyboard.h"
-#include "host/terminal/linux_console/linux_console.h"
 #include "host/terminal/linux_console/linux_console_device.h"
 #include "host/terminal/linux_console/linux_console_palette.h"
 #include "host/terminal/osc/osc_palette.h"
@@ -74,8 +73,8 @@ int Run(const HostOptions& options, const char* argv0, std::ostream& output) {
         return kUsageErrorExit;
     }
     // The Linux console is known by its answer to KDGETMODE, never by TERM.
-    const bool onLinuxConsole = IsLinuxConsole(STDOUT_FILENO);
     LinuxConsoleDevice console(STDOUT_FILENO);
+    const bool onLinuxConsole = console.ConsoleMode() != ConsoleDevice::Mode::NotConsole;
     LinuxConsolePalette consolePalette(console, std::cerr);
     OscPalette oscPalette(STDOUT_FILENO);
     TerminalPalette& palette =

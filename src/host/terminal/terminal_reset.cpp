@@ -7,7 +7,6 @@
 #include <string.h>
 #include <unistd.h>
 
-#include "host/terminal/linux_console/linux_console.h"
 #include "host/terminal/linux_console/linux_console_palette.h"
 #include "host/terminal/osc/osc_palette.h"
 #include "host/terminal/tty/write_all.h"
@@ -21,7 +20,9 @@ std::optional<std::string> ResetTerminalColours(std::ostream& notes) {
         LinuxConsolePalette consolePalette(console, notes);
         OscPalette oscPalette(tty);
         TerminalPalette& palette =
-            IsLinuxConsole(tty) ? static_cast<TerminalPalette&>(consolePalette) : oscPalette;
+            console.ConsoleMode() != ConsoleDevice::Mode::NotConsole
+                ? static_cast<TerminalPalette&>(consolePalette)
+                : oscPalette;
         if (WriteAll(tty, palette.Reset())) {
             palette.ShowWrittenChanges();
         } else {

@@ -4,12 +4,6 @@
 #include <linux/kd.h>
 #include <sys/ioctl.h>
 
-#include "host/terminal/linux_console/linux_console_device.h"
-
-bool IsLinuxConsole(int fd) {
-    return LinuxConsoleDevice(fd).ConsoleMode() != ConsoleDevice::Mode::NotConsole;
-}
-
 void SoundConsoleSpeaker(int fd, uint16_t count) {
     // Without the console's ownership or CAP_SYS_TTY_CONFIG the kernel refuses: no tone then.
     ioctl(fd, KIOCSOUND, static_cast<unsigned long>(count));

@@ -7,9 +7,6 @@
 
 #include "host/terminal/cursor_dialect.h"
 
-// Whether fd is a Linux virtual console (it answers KDGETMODE).
-bool IsLinuxConsole(int fd);
-
 // Its cursor sizes (console_codes(4): ESC [ ? n c, n the size, 0 the console's own).
 inline constexpr CursorDialect kLinuxConsoleCursor = {
     "\x1B[?2c", "\x1B[?4c", "\x1B[?6c", "\x1B[?0c\x1B[?25h"};

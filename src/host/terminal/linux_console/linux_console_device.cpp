@@ -103,9 +103,13 @@ ConsoleColourMap BootColourMapFrom(const std::string& kernelCommandLine) {
 }
 
 ConsoleDevice::Mode LinuxConsoleDevice::ConsoleMode() {
-    int mode = 0;
-    if (ioctl(fd_, KDGETMODE, &mode) != 0) return Mode::NotConsole;
-    return mode == KD_TEXT ? Mode::Text : Mode::Graphics;
+    if (!mode_) {
+        int mode = 0;
+        mode_ = ioctl(fd_, KDGETMODE, &mode) != 0 ? Mode::NotConsole
+                : mode == KD_TEXT                 ? Mode::Text
+                                                  : Mode::Graphics;
+    }
+    return *mode_;
 }
 
 std::optional<ConsoleColourMap> LinuxConsoleDevice::ReadColourMap() {

@@ -50,6 +50,8 @@ public:
     LinuxConsoleDevice(const LinuxConsoleDevice&) = delete;
     LinuxConsoleDevice& operator=(const LinuxConsoleDevice&) = delete;
 
+    // Asked once: the answer is kept (textpal's start asks which palette it has, then the
+    // console's palette whether it shows text).
     Mode ConsoleMode() override;
     std::optional<ConsoleColourMap> ReadColourMap() override;
     MapWrite WriteColourMap(const ConsoleColourMap& map) override;
@@ -60,6 +62,7 @@ public:
 
 private:
     int fd_;
+    std::optional<Mode> mode_;
     bool cellsOpened_ = false;
     std::string procRoot_;
     std::string sysfsRoot_;

@@ -4,18 +4,15 @@
 
 #include <errno.h>
 #include <string.h>
-#include <unistd.h>
 
 #include "host/cli/hosted_program.h"
+#include "host/shared/write_all.h"
 
 bool OutputFile::WriteBuffered() {
-    const char* next = pbase();
-    while (error_ == 0 && next < pptr()) {
-        const ssize_t written = write(descriptor_, next, pptr() - next);
-        if (written >= 0) {
-            next += written;
-        } else if (errno != EINTR) {
-            error_ = errno;
+    if (error_ == 0) {
+        errno = 0;
+        if (!WriteAll(descriptor_, pbase(), static_cast<size_t>(pptr() - pbase()))) {
+            error_ = errno != 0 ? errno : EIO;  // a write that wrote nothing gives no reason
         }
     }
     setp(buffer_, buffer_ + sizeof buffer_);

@@ -7,9 +7,9 @@
 #include <string.h>
 #include <unistd.h>
 
+#include "host/shared/write_all.h"
 #include "host/terminal/linux_console/linux_console_palette.h"
 #include "host/terminal/osc/osc_palette.h"
-#include "host/terminal/tty/write_all.h"
 
 std::optional<std::string> ResetTerminalColours(std::ostream& notes) {
     const int tty = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);

@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "host/shared/write_all.h"
 #include "host/terminal/osc/osc_colours.h"
 #include "host/terminal/osc/set_probe.h"
 #include "host/terminal/osc/terminal_replies.h"
@@ -22,7 +23,6 @@
 #include "host/terminal/tty/ending_signals.h"
 #include "host/terminal/tty/raw_mode.h"
 #include "host/terminal/tty/terminal_restore.h"
-#include "host/terminal/tty/write_all.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string.h>
 #include <unistd.h>
 
+#include "host/shared/write_all.h"
 #include "host/terminal/sgr.h"
-#include "host/terminal/tty/write_all.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "host/terminal/tty/write_all.h"
+#include "host/shared/write_all.h"
 
 #include <errno.h>
 #include <unistd.h>

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Writing to the terminal, all of it: the one loop every writer of the terminal device uses.
+// Writing all of a buffer: the one loop every writer uses, the terminal's and standard
+// output's.
 #pragma once
 
 #include <stddef.h>

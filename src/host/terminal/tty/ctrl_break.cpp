@@ -4,6 +4,8 @@
 
 #include <signal.h>
 
+#include "host/terminal/tty/signal_handler.h"
+
 namespace {
 
 // The machine the signal handler presses Ctrl-Break on; a signal handler gets no arguments.
@@ -19,11 +21,7 @@ void PressCtrlBreak(int) {
 
 void CatchCtrlC(emu::Machine& pc) {
     ctrlBreakTarget = &pc;
-    struct sigaction action = {};
-    action.sa_handler = PressCtrlBreak;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    sigaction(SIGINT, &action, nullptr);
+    HandleSignal(SIGINT, PressCtrlBreak);
 }
 
 uint32_t CtrlCPresses() { return static_cast<uint32_t>(presses); }

@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include "host/terminal/tty/signal_handler.h"
 #include "host/terminal/tty/terminal_restore.h"
 
 namespace {
@@ -22,21 +23,12 @@ volatile sig_atomic_t noted[NSIG] = {};
 int stopWake[2] = {-1, -1};
 StopsTakenAtWaits* stopsTakenAtWaits = nullptr;
 
-void Catch(int signal, void (*handler)(int)) {
-    struct sigaction action = {};
-    action.sa_handler = handler;
-    // The other handled signals wait while a handler runs: one puts the terminal back at a time.
-    action.sa_mask = HandledSignals();
-    action.sa_flags = SA_RESTART;
-    sigaction(signal, &action, nullptr);
-}
+// The other handled signals wait while a handler runs: one puts the terminal back at a time.
+void Catch(int signal, void (*handler)(int)) { HandleSignal(signal, handler, HandledSignals()); }
 
 // Takes the signal's default action now, from inside its handler.
 void DefaultAction(int signal) {
-    struct sigaction action = {};
-    action.sa_handler = SIG_DFL;
-    sigemptyset(&action.sa_mask);
-    sigaction(signal, &action, nullptr);
+    HandleSignal(signal, SIG_DFL);
     sigset_t only;
     sigemptyset(&only);
     sigaddset(&only, signal);

@@ -6,6 +6,8 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include "host/terminal/tty/signal_handler.h"
+
 namespace {
 
 volatile sig_atomic_t resized = 0;
@@ -22,24 +24,16 @@ void MarkResize(int) {
     errno = savedErrno;
 }
 
-void Handle(void (*handler)(int)) {
-    struct sigaction action = {};
-    action.sa_handler = handler;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    sigaction(SIGWINCH, &action, nullptr);
-}
-
 }  // namespace
 
 ResizeWatch::ResizeWatch() {
     if (pipe2(wakePipe, O_NONBLOCK | O_CLOEXEC) != 0) wakePipe[0] = wakePipe[1] = -1;
     resized = 0;
-    Handle(MarkResize);
+    HandleSignal(SIGWINCH, MarkResize);
 }
 
 ResizeWatch::~ResizeWatch() {
-    Handle(SIG_DFL);
+    HandleSignal(SIGWINCH, SIG_DFL);
     for (int& end : wakePipe) {
         if (end >= 0) close(end);
         end = -1;

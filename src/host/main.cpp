@@ -93,7 +93,8 @@ int Run(const HostOptions& options, const char* argv0, std::ostream& output) {
     if (onLinuxConsole) run.linuxConsoleFd = STDOUT_FILENO;
     // The one emulated PC of the process, powered on as it is made.
     emu::Machine& pc = emu::Pc();
-    CatchCtrlC(pc);
+    // Ctrl-C is Ctrl-Break on the PC, pressed from the signal's handler (an atomic store).
+    CatchCtrlC([] { emu::Pc().PressCtrlBreak(); });
     CatchEndingSignals();
     std::optional<StartColours> start;
     if (run.colourDepth != ColourDepth::None && !options.emulated) {

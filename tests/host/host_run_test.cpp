@@ -126,7 +126,7 @@ TEST(HostRun, ACommandLineTooLongForDosIsCutWithANote) {
 }
 
 TEST(HostRun, CtrlCDuringAFadeEndsWithExitCode255AndTheColoursFromBeforeTheFade) {
-    CatchCtrlC(emu::Pc());
+    CatchCtrlC([] { emu::Pc().PressCtrlBreak(); });
     const pthread_t runner = pthread_self();
     std::atomic<bool> ended = false;
     // Halfway through the first fade (2.6 s at speed 5), keeps pressing Ctrl-C at the running

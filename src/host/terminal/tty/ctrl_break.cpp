@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// SIGINT turned into Ctrl-Break on the emulated PC.
+// SIGINT counted and handed on.
 #include "host/terminal/tty/ctrl_break.h"
 
 #include <signal.h>
@@ -8,20 +8,20 @@
 
 namespace {
 
-// The machine the signal handler presses Ctrl-Break on; a signal handler gets no arguments.
-emu::Machine* ctrlBreakTarget = nullptr;
+// What a press is handed to; a signal handler gets no arguments.
+void (*pressTarget)() = nullptr;
 volatile sig_atomic_t presses = 0;
 
-void PressCtrlBreak(int) {
+void Press(int) {
     presses = presses + 1;
-    ctrlBreakTarget->PressCtrlBreak();
+    pressTarget();
 }
 
 }  // namespace
 
-void CatchCtrlC(emu::Machine& pc) {
-    ctrlBreakTarget = &pc;
-    HandleSignal(SIGINT, PressCtrlBreak);
+void CatchCtrlC(void (*press)()) {
+    pressTarget = press;
+    HandleSignal(SIGINT, Press);
 }
 
 uint32_t CtrlCPresses() { return static_cast<uint32_t>(presses); }

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
-// Ctrl-C on the host is Ctrl-Break on the emulated PC.
+// Ctrl-C on the host (SIGINT): counted, and handed to what the program makes of it (Ctrl-Break
+// on the emulated PC).
 #pragma once
 
 #include <stdint.h>
 
-#include "platform/emu/machine.h"
-
-// From now on SIGINT presses Ctrl-Break on pc, whose program then ends through its own
-// Ctrl-Break handler. pc must outlive the handler: it stays for the rest of the process.
-void CatchCtrlC(emu::Machine& pc);
+// From now on SIGINT counts a press and calls press from its handler, which must therefore be
+// async-signal-safe (the emulated PC's PressCtrlBreak: its program then ends through its own
+// Ctrl-Break handler).
+void CatchCtrlC(void (*press)());
 
 // How many times Ctrl-C has been pressed (SIGINT) since the process started: what reads the
 // terminal's answers stops at one, and one during the questions ends the run before the program.
